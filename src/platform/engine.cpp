@@ -1,0 +1,173 @@
+#include "platform/engine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/physics.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "platform/scheduler.h"
+#include "platform/tween.h"
+
+namespace mu {
+
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine(const EngineConfig& config) : random(config.seed), maxFixedSteps_(config.maxFixedStepsPerFrame) {
+  previous_ = g_current;
+  g_current = this;
+  time.fixedDeltaTime = config.fixedDeltaTime;
+  scheduler_ = std::make_unique<Scheduler>();
+  routines_ = std::make_unique<RoutineRunner>(*this);
+  physics_ = std::make_unique<PhysicsWorld>(*this);
+  tweens_ = std::make_unique<TweenManager>(*this);
+}
+
+Engine::~Engine() {
+  tweens_.reset();
+  routines_.reset();
+  physics_.reset();
+  scheduler_.reset();
+  if (g_current == this) g_current = previous_;
+}
+
+Engine& Engine::Get() {
+  if (!g_current) {
+    std::fputs("munchora: no Engine exists; create one before any scene object\n", stderr);
+    std::abort();
+  }
+  return *g_current;
+}
+
+bool Engine::Exists() { return g_current != nullptr; }
+
+void Engine::Register(SceneObject* o) {
+  o->registryIndex_ = objects_.size();
+  objects_.push_back(o);
+  ++objectsCreated_;
+}
+
+void Engine::Unregister(SceneObject* o) {
+  size_t i = o->registryIndex_;
+  if (i < objects_.size() && objects_[i] == o) {
+    objects_[i] = objects_.back();
+    objects_[i]->registryIndex_ = i;
+    objects_.pop_back();
+  }
+  scheduler_->CancelInvoke(o);
+  routines_->StopAll(o);
+  tweens_->KillOwner(o);
+  RemoveHooks(o);
+}
+
+uint64_t Engine::AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order) {
+  Hook h{nextHookId_++, phase, order, owner, std::move(fn), false};
+  // Keep the list sorted by (phase, order, id); hooks added while running start next frame.
+  auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
+    if (a.phase != b.phase) return a.phase < b.phase;
+    return a.order < b.order;
+  });
+  if (hookDepth_ > 0) {
+    // Inserting would shift the hooks being walked; mark it and insert after the walk.
+    h.removed = false;
+    pendingHooks_.push_back(std::move(h));
+    return pendingHooks_.back().id;
+  }
+  hooks_.insert(it, std::move(h));
+  return nextHookId_ - 1;
+}
+
+void Engine::RemoveHook(uint64_t id) {
+  for (Hook& h : hooks_)
+    if (h.id == id) { h.removed = true; hooksDirty_ = true; }
+  for (Hook& h : pendingHooks_)
+    if (h.id == id) h.removed = true;
+}
+
+void Engine::RemoveHooks(const SceneObject* owner) {
+  for (Hook& h : hooks_)
+    if (h.owner == owner) { h.removed = true; hooksDirty_ = true; }
+  for (Hook& h : pendingHooks_)
+    if (h.owner == owner) h.removed = true;
+}
+
+void Engine::RunHooks(Phase phase) {
+  ++hookDepth_;
+  for (size_t i = 0; i < hooks_.size(); ++i) {
+    Hook& h = hooks_[i];
+    if (h.phase != phase || h.removed) continue;
+    if (h.owner && !h.owner->activeInHierarchy()) continue;
+    h.fn();
+  }
+  --hookDepth_;
+  if (hookDepth_ == 0) FlushHooks();
+}
+
+void Engine::FlushHooks() {
+  if (hooksDirty_) {
+    hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return h.removed; }), hooks_.end());
+    hooksDirty_ = false;
+  }
+  if (!pendingHooks_.empty()) {
+    std::vector<Hook> pending;
+    pending.swap(pendingHooks_);
+    for (Hook& p : pending) {
+      if (p.removed) continue;
+      auto it = std::upper_bound(hooks_.begin(), hooks_.end(), p, [](const Hook& a, const Hook& b) {
+        if (a.phase != b.phase) return a.phase < b.phase;
+        return a.order < b.order;
+      });
+      hooks_.insert(it, std::move(p));
+    }
+  }
+}
+
+void Engine::Frame(double dt) {
+  if (dt < 0) dt = 0;
+  float unscaled = static_cast<float>(std::min<double>(dt, time.maximumDeltaTime));
+  time.realtimeSinceStartup += dt;
+  time.unscaledDeltaTime = unscaled;
+  time.unscaledTime += unscaled;
+  float scaled = unscaled * time.timeScale;
+  time.timeAsDouble += scaled;
+  time.time = static_cast<float>(time.timeAsDouble);
+  ++time.frameCount;
+
+  // 2. Fixed steps.
+  fixedAccumulator_ += scaled;
+  int steps = 0;
+  const double fixed = time.fixedDeltaTime;
+  while (fixedAccumulator_ + 1e-9 >= fixed && steps < maxFixedSteps_) {
+    fixedAccumulator_ -= fixed;
+    ++steps;
+    time.fixedTime += time.fixedDeltaTime;
+    time.inFixedStep = true;
+    time.deltaTime = time.fixedDeltaTime;
+    RunHooks(Phase::FixedUpdate);
+    physics_->Step(time.fixedDeltaTime);
+    time.inFixedStep = false;
+  }
+  if (steps == maxFixedSteps_) fixedAccumulator_ = std::min(fixedAccumulator_, fixed);
+  time.deltaTime = scaled;
+
+  // 3. Frame update.
+  RunHooks(Phase::Update);
+  // 4. Invokes, routines, tweens.
+  scheduler_->Tick(scaled);
+  routines_->Tick(false);
+  tweens_->Update(scaled, unscaled);
+  // 5. Late update, 6. render, 7. end of frame.
+  RunHooks(Phase::LateUpdate);
+  RunHooks(Phase::Render);
+  routines_->Tick(true);
+}
+
+void Engine::RunFor(double seconds, double dt) {
+  double target = time.realtimeSinceStartup + seconds - 1e-9;
+  while (time.realtimeSinceStartup < target) Frame(dt);
+}
+
+}  // namespace mu

@@ -1,0 +1,117 @@
+#pragma once
+// The engine runtime: time, the frame loop and the systems every scene object reaches.
+//
+// Frame order (Engine::Frame):
+//   1. time advances (a frame of real time dt, scaled by timeScale)
+//   2. fixed steps, as many as the scaled time allows: FixedUpdate hooks (joystick steering),
+//      physics step, then trigger and collision callbacks
+//   3. Update hooks (frame driver, managers)
+//   4. due invokes, then routines, then tweens
+//   5. LateUpdate hooks (camera follow)
+//   6. Render hooks
+//   7. end-of-frame routines
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/random.h"
+
+namespace mu {
+
+class SceneObject;
+class Scheduler;
+class RoutineRunner;
+class PhysicsWorld;
+class TweenManager;
+
+struct Time {
+  float deltaTime = 0;            // scaled seconds of this frame (the fixed step inside fixed steps)
+  float unscaledDeltaTime = 0;    // real seconds of this frame
+  float fixedDeltaTime = 0.02f;   // the physics step
+  float timeScale = 1;            // 0 freezes the game (full-screen adverts)
+  float maximumDeltaTime = 1.f / 3.f;  // a longer frame is cut to this
+  float time = 0;                 // scaled seconds since start-up
+  double timeAsDouble = 0;
+  float unscaledTime = 0;
+  double realtimeSinceStartup = 0;  // real seconds since start-up
+  float fixedTime = 0;
+  int64_t frameCount = 0;
+  bool inFixedStep = false;
+};
+
+enum class Phase { FixedUpdate, Update, LateUpdate, Render };
+
+struct EngineConfig {
+  uint64_t seed = 1;
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+};
+
+class Engine {
+ public:
+  explicit Engine(const EngineConfig& config = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (the newest one alive).
+  static Engine& Get();
+  static bool Exists();
+
+  Time time;
+  Random random;
+
+  Scheduler& scheduler() { return *scheduler_; }
+  RoutineRunner& routines() { return *routines_; }
+  PhysicsWorld& physics() { return *physics_; }
+  TweenManager& tweens() { return *tweens_; }
+
+  // Runs fn every frame in the phase while the owner is active (always, for a null owner).
+  // Lower order runs first; equal orders run in the order they were added.
+  uint64_t AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order = 0);
+  void RemoveHook(uint64_t id);
+  void RemoveHooks(const SceneObject* owner);
+
+  // One frame of dt real seconds, in the order documented above.
+  void Frame(double dt);
+  // Frames of dt until `seconds` of real time have passed.
+  void RunFor(double seconds, double dt = 1.0 / 60.0);
+
+  // Scene objects alive and ever created: pooled games create everything during loading.
+  size_t ObjectCount() const { return objects_.size(); }
+  uint64_t ObjectsCreated() const { return objectsCreated_; }
+  const std::vector<SceneObject*>& Objects() const { return objects_; }
+
+ private:
+  friend class SceneObject;
+  void Register(SceneObject* o);
+  void Unregister(SceneObject* o);
+  void RunHooks(Phase phase);
+  void FlushHooks();
+
+  struct Hook {
+    uint64_t id;
+    Phase phase;
+    int order;
+    SceneObject* owner;
+    std::function<void()> fn;
+    bool removed;
+  };
+  std::vector<Hook> hooks_;
+  std::vector<Hook> pendingHooks_;
+  bool hooksDirty_ = false;
+  int hookDepth_ = 0;
+  uint64_t nextHookId_ = 1;
+  double fixedAccumulator_ = 0;
+  int maxFixedSteps_;
+  std::vector<SceneObject*> objects_;
+  uint64_t objectsCreated_ = 0;
+  Engine* previous_;
+  std::unique_ptr<Scheduler> scheduler_;
+  std::unique_ptr<RoutineRunner> routines_;
+  std::unique_ptr<PhysicsWorld> physics_;
+  std::unique_ptr<TweenManager> tweens_;
+};
+
+}  // namespace mu

@@ -1,0 +1,209 @@
+#include "platform/scene_object.h"
+
+#include <algorithm>
+
+#include "platform/engine.h"
+#include "platform/routine.h"
+#include "platform/scheduler.h"
+
+namespace mu {
+
+// ---- Transform ----
+
+Transform* Transform::parent() const {
+  SceneObject* p = owner_->parent();
+  return p ? &p->transform : nullptr;
+}
+
+void Transform::Notify() {
+  if (listener_) listener_->OnTransformMoved();
+}
+
+void Transform::NotifyTree() {
+  Notify();
+  for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
+}
+
+void Transform::SetLocalPosition(Vec3 p) {
+  localPosition_ = p;
+  NotifyTree();
+}
+
+void Transform::SetLocalRotation(Quat q) {
+  localRotation_ = q;
+  if (!owner_->children().empty()) NotifyTree();
+}
+
+void Transform::SetLocalScale(Vec3 s) {
+  localScale_ = s;
+  if (!owner_->children().empty()) NotifyTree();
+}
+
+Vec3 Transform::position() const {
+  Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  Transform* p = parent();
+  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  Vec3 d = rotation().Inverse() * (world - position());
+  Vec3 s = lossyScale();
+  auto inv = [](float v) { return std::fabs(v) < 1e-9f ? 0.f : 1.f / v; };
+  return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
+}
+
+void Transform::SetPosition(Vec3 p) {
+  Transform* par = parent();
+  SetLocalPosition(par ? par->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetPositionFromPhysics(Vec3 p) {
+  Transform* par = parent();
+  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
+}
+
+void Transform::SetRotation(Quat q) {
+  Transform* par = parent();
+  SetLocalRotation(par ? par->rotation().Inverse() * q : q);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+  Vec3 wp = position();
+  Quat wr = rotation();
+  Vec3 ws = lossyScale();
+  owner_->SetParentInternal(newParent ? newParent->owner() : nullptr);
+  if (worldPositionStays) {
+    if (newParent) {
+      Vec3 ps = newParent->lossyScale();
+      auto div = [](float a, float b) { return std::fabs(b) < 1e-9f ? a : a / b; };
+      localScale_ = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+      localRotation_ = newParent->rotation().Inverse() * wr;
+      localPosition_ = newParent->InverseTransformPoint(wp);
+    } else {
+      localScale_ = ws;
+      localRotation_ = wr;
+      localPosition_ = wp;
+    }
+  }
+  NotifyTree();
+}
+
+// ---- SceneObject ----
+
+SceneObject::SceneObject(std::string n, SceneObject* parent) : name(std::move(n)), engine_(&Engine::Get()) {
+  engine_->Register(this);
+  if (parent) SetParentInternal(parent);
+}
+
+SceneObject::~SceneObject() {
+  for (ActivationListener* l : std::vector<ActivationListener*>(listeners_)) l->OnOwnerDestroyed();
+  engine_->Unregister(this);
+  for (SceneObject* c : children_) {
+    c->parent_ = nullptr;
+    c->PropagateActive(true);
+  }
+  children_.clear();
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+    parent_ = nullptr;
+  }
+}
+
+void SceneObject::SetParentInternal(SceneObject* p) {
+  if (p == parent_) return;
+  for (SceneObject* a = p; a; a = a->parent_)
+    if (a == this) return;  // would make a cycle
+  if (parent_) {
+    auto& sib = parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
+  }
+  parent_ = p;
+  if (p) p->children_.push_back(this);
+  PropagateActive(p ? p->activeInHierarchy_ : true);
+}
+
+void SceneObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  PropagateActive(parent_ ? parent_->activeInHierarchy_ : true);
+}
+
+void SceneObject::PropagateActive(bool parentActive) {
+  bool now = parentActive && activeSelf_;
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  if (now) {
+    for (ActivationListener* l : listeners_) l->OnOwnerActivated();
+    OnEnable();
+  } else {
+    engine_->routines().StopAll(this);
+    for (ActivationListener* l : listeners_) l->OnOwnerDeactivated();
+    OnDisable();
+  }
+  // Children may change the list in their hooks; walk a snapshot by index.
+  for (size_t i = 0; i < children_.size(); ++i) children_[i]->PropagateActive(activeInHierarchy_);
+}
+
+SceneObject* SceneObject::Find(std::string_view path) const {
+  const SceneObject* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const SceneObject* next = nullptr;
+    for (SceneObject* c : cur->children_)
+      if (c->name == part) { next = c; break; }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<SceneObject*>(cur);
+}
+
+std::string SceneObject::Path() const {
+  if (!parent_) return name;
+  return parent_->Path() + "/" + name;
+}
+
+void SceneObject::AddActivationListener(ActivationListener* l) { listeners_.push_back(l); }
+
+void SceneObject::RemoveActivationListener(ActivationListener* l) {
+  listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), l), listeners_.end());
+}
+
+void SceneObject::Invoke(std::string_view method, float delay, std::function<void()> fn) {
+  engine_->scheduler().Invoke(this, method, delay, std::move(fn));
+}
+void SceneObject::InvokeRepeating(std::string_view method, float firstDelay, float period,
+                                  std::function<void()> fn) {
+  engine_->scheduler().InvokeRepeating(this, method, firstDelay, period, std::move(fn));
+}
+void SceneObject::CancelInvoke(std::string_view method) { engine_->scheduler().CancelInvoke(this, method); }
+void SceneObject::CancelInvoke() { engine_->scheduler().CancelInvoke(this); }
+bool SceneObject::IsInvoking(std::string_view method) const {
+  return engine_->scheduler().IsInvoking(this, method);
+}
+bool SceneObject::IsInvoking() const { return engine_->scheduler().IsInvoking(this); }
+
+RoutineHandle SceneObject::StartRoutine(Routine routine) {
+  return engine_->routines().Start(this, std::move(routine));
+}
+void SceneObject::StopRoutine(RoutineHandle h) { engine_->routines().Stop(h); }
+void SceneObject::StopAllRoutines() { engine_->routines().StopAll(this); }
+
+}  // namespace mu

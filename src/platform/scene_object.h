@@ -1,0 +1,139 @@
+#pragma once
+// Scene objects: a named, tagged node with an active flag, a transform and children. Game components
+// derive from SceneObject; engine attachments (bodies, colliders, renderers) listen to its activation.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace mu {
+
+class SceneObject;
+class Engine;
+struct RoutineHandle;
+class Routine;
+
+// Something attached to a scene object that follows its activation (a physics body, a renderer...).
+class ActivationListener {
+ public:
+  virtual ~ActivationListener() = default;
+  virtual void OnOwnerActivated() {}
+  virtual void OnOwnerDeactivated() {}
+  virtual void OnOwnerDestroyed() {}
+};
+
+// Told when the owner's transform is moved by code (a body teleports with it).
+class TransformListener {
+ public:
+  virtual ~TransformListener() = default;
+  virtual void OnTransformMoved() = 0;
+};
+
+class Transform {
+ public:
+  explicit Transform(SceneObject* owner) : owner_(owner) {}
+
+  SceneObject* owner() const { return owner_; }
+  Transform* parent() const;
+
+  Vec3 localPosition() const { return localPosition_; }
+  Quat localRotation() const { return localRotation_; }
+  Vec3 localScale() const { return localScale_; }
+  void SetLocalPosition(Vec3 p);
+  void SetLocalRotation(Quat q);
+  void SetLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  Quat rotation() const;
+  // World scale, approximated component-wise (no shear), like the engines do.
+  Vec3 lossyScale() const;
+  void SetPosition(Vec3 p);
+  void SetRotation(Quat q);
+  Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+  void SetLocalEulerAngles(Vec3 e) { SetLocalRotation(Quat::Euler(e)); }
+
+  // Points from local space to world space and back.
+  Vec3 TransformPoint(Vec3 local) const;
+  Vec3 InverseTransformPoint(Vec3 world) const;
+
+  // Re-parents; with worldPositionStays the world position, rotation and scale are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  // Position set by the physics step: does not notify the body back.
+  void SetPositionFromPhysics(Vec3 p);
+  void SetListener(TransformListener* l) { listener_ = l; }
+
+ private:
+  void Notify();
+  void NotifyTree();
+  SceneObject* owner_;
+  Vec3 localPosition_{};
+  Quat localRotation_{};
+  Vec3 localScale_{1, 1, 1};
+  TransformListener* listener_ = nullptr;
+};
+
+class SceneObject {
+ public:
+  explicit SceneObject(std::string name = "GameObject", SceneObject* parent = nullptr);
+  virtual ~SceneObject();
+  SceneObject(const SceneObject&) = delete;
+  SceneObject& operator=(const SceneObject&) = delete;
+
+  std::string name;
+  std::string tag = "Untagged";
+  int layer = 0;
+  Transform transform{this};
+
+  bool activeSelf() const { return activeSelf_; }
+  bool activeInHierarchy() const { return activeInHierarchy_; }
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  SceneObject* parent() const { return parent_; }
+  const std::vector<SceneObject*>& children() const { return children_; }
+  // Child by path of names below this object, "Panel/PlayButton"; null when missing.
+  SceneObject* Find(std::string_view path) const;
+  // Names from the root down, joined by '/'.
+  std::string Path() const;
+  Engine& engine() const { return *engine_; }
+
+  void AddActivationListener(ActivationListener* l);
+  void RemoveActivationListener(ActivationListener* l);
+
+  // Calls scheduled by method name on this object (see Scheduler).
+  void Invoke(std::string_view method, float delay, std::function<void()> fn);
+  void InvokeRepeating(std::string_view method, float firstDelay, float period, std::function<void()> fn);
+  void CancelInvoke(std::string_view method);
+  void CancelInvoke();
+  bool IsInvoking(std::string_view method) const;
+  bool IsInvoking() const;
+
+  // Routines owned by this object; they end when it is deactivated or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle h);
+  void StopAllRoutines();
+
+ protected:
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+
+ private:
+  friend class Transform;
+  void SetParentInternal(SceneObject* p);
+  void PropagateActive(bool parentActive);
+  Engine* engine_;
+  SceneObject* parent_ = nullptr;
+  std::vector<SceneObject*> children_;
+  std::vector<ActivationListener*> listeners_;
+  bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
+  size_t registryIndex_ = 0;
+  friend class Engine;
+};
+
+}  // namespace mu

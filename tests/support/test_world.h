@@ -1,0 +1,48 @@
+#pragma once
+// A headless test world: a fresh engine with a fixed seed and a manual clock, a temporary data
+// directory of its own, and helpers to step frames or seconds.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/engine.h"
+
+namespace mu::testing {
+
+// A fresh temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::filesystem::path& path() const { return path_; }
+  std::string str() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
+
+class TestWorld : public ::testing::Test {
+ protected:
+  static constexpr double kFrame = 1.0 / 60.0;
+  explicit TestWorld(uint64_t seed = 12345) : engine(MakeConfig(seed)) {}
+
+  // Steps n frames of 1/60 s.
+  void StepFrames(int n) {
+    for (int i = 0; i < n; ++i) engine.Frame(kFrame);
+  }
+  // Steps whole frames of 1/60 s until `seconds` of real time have passed.
+  void StepSeconds(double seconds) { engine.RunFor(seconds, kFrame); }
+
+  static EngineConfig MakeConfig(uint64_t seed) {
+    EngineConfig c;
+    c.seed = seed;
+    return c;
+  }
+
+  TempDir dataDir;
+  Engine engine;
+};
+
+}  // namespace mu::testing
