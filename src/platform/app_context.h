@@ -1,0 +1,52 @@
+#pragma once
+// What a running game is made of below the game rules: the engine, the profile store, the phrases,
+// the device services, and where files are. The program boots it once (BootRuntime) and every run
+// mode (client, headless, simulate) builds the game on top of it.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace mu {
+
+class Engine;
+class PlayerPrefs;
+class Localization;
+struct DeviceServices;
+
+struct BootOptions {
+  std::string dataDir;   // profile and user files; empty = DefaultDataDir()
+  std::string dataPath;  // game data folder; empty = the shipped data
+  uint64_t seed = 0;     // 0 = from the clock
+  bool fakeServices = false;  // the scriptable test doubles instead of the local services
+  bool headless = true;
+};
+
+struct AppContext {
+  AppContext();
+  ~AppContext();
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  std::string dataDir;
+  std::string dataPath;
+  uint64_t seed = 0;
+  bool headless = true;
+
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<PlayerPrefs> prefs;
+  std::unique_ptr<Localization> localization;
+  std::unique_ptr<DeviceServices> services;
+
+  // Filled in by the game once it exists: the name of the open menu ("" when none) and the game
+  // state ("Menu" or "Game"), for script dumps.
+  std::function<std::string()> currentMenuName;
+  std::function<std::string()> currentStateName;
+};
+
+// Creates the engine with the seed, opens the profile store in the data dir, writes the default
+// keys, loads the phrases and starts the device services. On failure returns false with one line
+// in `error` naming the file, the key and what was expected.
+bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error);
+
+}  // namespace mu
