@@ -85,7 +85,9 @@ void Scheduler::Tick(float dt) {
     Entry* e = &entries_[i];
     if (e->cancelled) continue;
     e->remaining = std::max(0.f, e->remaining - dt);
-    if (e->remaining > 0.f) continue;
+    // Float steps of 1/60 s leave crumbs of a few ulps: below a microsecond counts as due.
+    if (e->remaining > 1e-6f) continue;
+    e->remaining = 0.f;
     if (e->repeating) {
       e->remaining = e->period;
       // The call may add entries (reallocating the vector) or cancel itself: copy the callable.

@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/random.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+#include "support/test_world.h"
+
+namespace mu {
+namespace {
+
+void ExpectNear(Vec3 a, Vec3 b, float eps = 1e-4f) {
+  EXPECT_NEAR(a.x, b.x, eps);
+  EXPECT_NEAR(a.y, b.y, eps);
+  EXPECT_NEAR(a.z, b.z, eps);
+}
+
+class SceneTest : public testing::TestWorld {};
+
+struct Hooked : SceneObject {
+  using SceneObject::SceneObject;
+  std::vector<std::string>* log = nullptr;
+  void OnEnable() override { log->push_back(name + " on"); }
+  void OnDisable() override { log->push_back(name + " off"); }
+};
+
+TEST_F(SceneTest, ActivationFollowsTheHierarchyAndCallsHooksOnChange) {
+  std::vector<std::string> log;
+  Hooked root("Root");
+  Hooked child("Child", &root);
+  root.log = child.log = &log;
+  child.SetActive(false);
+  root.SetActive(false);  // child already off: no second hook
+  EXPECT_EQ(log, (std::vector<std::string>{"Child off", "Root off"}));
+  child.SetActive(true);  // parent still off: child stays inactive in the hierarchy
+  EXPECT_TRUE(child.activeSelf());
+  EXPECT_FALSE(child.activeInHierarchy());
+  root.SetActive(true);
+  EXPECT_EQ(log.back(), "Child on");
+  EXPECT_TRUE(child.activeInHierarchy());
+  EXPECT_EQ(root.Find("Child"), &child);
+  EXPECT_EQ(child.Path(), "Root/Child");
+  EXPECT_EQ(root.Find("Nope"), nullptr);
+}
+
+TEST_F(SceneTest, WorldPositionComposesParentsAndReparentingKeepsIt) {
+  SceneObject parent("Parent");
+  parent.transform.SetPosition({10, 0, 0});
+  parent.transform.SetRotation(Quat::Euler(0, 0, 90));
+  parent.transform.SetLocalScale({2, 2, 2});
+  SceneObject child("Child", &parent);
+  child.transform.SetLocalPosition({1, 0, 0});
+  // Scaled by 2, rotated 90 degrees about z: local +x becomes world +y.
+  ExpectNear(child.transform.position(), {10, 2, 0});
+  ExpectNear(child.transform.lossyScale(), {2, 2, 2});
+
+  SceneObject other("Other");
+  other.transform.SetPosition({-5, 3, 1});
+  child.transform.SetParent(&other.transform, true);
+  ExpectNear(child.transform.position(), {10, 2, 0});
+  ExpectNear(child.transform.lossyScale(), {2, 2, 2});
+  ExpectNear(child.transform.localPosition(), {15, -1, -1});
+
+  child.transform.SetParent(nullptr, false);
+  ExpectNear(child.transform.position(), {15, -1, -1});
+  // World position set under a rotated parent lands where asked.
+  child.transform.SetParent(&parent.transform, true);
+  child.transform.SetPosition({3, 4, 5});
+  ExpectNear(child.transform.position(), {3, 4, 5});
+  ExpectNear(parent.transform.InverseTransformPoint(parent.transform.TransformPoint({1, 2, 3})), {1, 2, 3});
+}
+
+TEST_F(SceneTest, FrameRunsPhasesInTheDocumentedOrder) {
+  std::vector<std::string> order;
+  SceneObject obj("Obj");
+  engine.AddHook(Phase::Render, nullptr, [&] { order.push_back("render"); });
+  engine.AddHook(Phase::LateUpdate, nullptr, [&] { order.push_back("late"); });
+  engine.AddHook(Phase::Update, nullptr, [&] { order.push_back("update"); });
+  engine.AddHook(Phase::FixedUpdate, nullptr, [&] { order.push_back("fixed"); });
+  engine.AddHook(Phase::Update, &obj, [&] { order.push_back("update first"); }, -1);
+  obj.Invoke("Due", 0.f, [&] { order.push_back("invoke"); });
+  obj.StartRoutine([](std::vector<std::string>* o) -> Routine {
+    co_await NextFrame();
+    o->push_back("routine");
+    co_await EndOfFrame();
+    o->push_back("end of frame");
+  }(&order));
+  // A frame of 0.02 s holds exactly one fixed step of 0.02 s.
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update first", "update", "invoke", "routine", "late",
+                                             "render", "end of frame"}));
+  // Hooks of an inactive owner do not run.
+  order.clear();
+  obj.SetActive(false);
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"fixed", "update", "late", "render"}));
+}
+
+TEST_F(SceneTest, FixedStepsFollowScaledTimeAndDeltaTimeIsTheStepInside) {
+  int steps = 0;
+  float seen = 0;
+  engine.AddHook(Phase::FixedUpdate, nullptr, [&] {
+    ++steps;
+    seen = engine.time.deltaTime;
+  });
+  StepSeconds(1.0);
+  EXPECT_NEAR(steps, 50, 1);  // 0.02 s steps
+  EXPECT_FLOAT_EQ(seen, engine.time.fixedDeltaTime);
+  engine.time.timeScale = 0;
+  int before = steps;
+  StepSeconds(1.0);
+  EXPECT_EQ(steps, before);
+  EXPECT_NEAR(engine.time.realtimeSinceStartup, 2.0, 1e-6);
+  EXPECT_NEAR(engine.time.time, 1.0, 1e-3);
+}
+
+TEST(RandomTest, RangesAndDeterminism) {
+  Random a(42), b(42);
+  bool sawMin = false, sawTop = false;
+  for (int i = 0; i < 20000; ++i) {
+    int v = a.Range(0, 4);
+    EXPECT_EQ(v, b.Range(0, 4));
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 4);  // upper bound excluded
+    sawMin |= v == 0;
+    sawTop |= v == 3;
+    float f = a.Range(-0.35f, 0.35f);
+    b.Range(-0.35f, 0.35f);
+    ASSERT_GE(f, -0.35f);
+    ASSERT_LE(f, 0.35f);
+  }
+  EXPECT_TRUE(sawMin && sawTop);
+  EXPECT_EQ(a.Range(5, 5), 5);
+  EXPECT_EQ(a.Range(-3, -2), -3);
+  // Float ranges include both ends: the unit draw reaches 0 and 1 exactly with enough draws is
+  // unlikely to observe, so check the scale instead: a degenerate range returns its bound.
+  EXPECT_EQ(a.Range(2.5f, 2.5f), 2.5f);
+}
+
+}  // namespace
+}  // namespace mu
