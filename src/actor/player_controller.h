@@ -1,0 +1,346 @@
+#pragma once
+// One monster of the arena: the player's own (PlayerType::Player) or a bot's (PlayerType::AI, which
+// also carries an AiController). It owns its numbers (mass, score, speed, timers, counters), its
+// kind (monster or ghost), its team or tag colour, its skin, its body parts and its per-frame update.
+//
+// Every monster is created once at start-up by the game manager and reused for every match and
+// life: inactive -> Initialize -> alive (monster or ghost) -> OnDeath -> dead and inactive ->
+// (bots only, after 8 s) AiSpawnAgain -> alive again. Monsters have no per-frame hook of their own:
+// the frame driver calls UpdateMe of every active monster in list order.
+//
+// Child objects (created by the constructor, owned by the monster):
+//   <monster>                        the moving root: physics body, body collider ("Player", layer
+//                                    kPlayerLayer); placed in the arena plane at (x, y, 0)
+//     Character                      characterTransform: turns and scales
+//       Monster / Ghost              monsterGO / ghostGO, exactly one active
+//         EyeMonsterParent / EyeGhostParent
+//       Eye, EyeMask, Crown          attached to the current body's eye parent
+//       Shadow, DeathParticle, skin particles
+//     Bounds                         boundsParent, follows the character's scale
+//       BoundUp, BoundDown, BoundLeft, BoundRight   edge markers read by the bots
+//     Bomb                           myBomb (trigger "Bomb"), idle while a child
+//     BattleRoyaleCenterCollider     centre trigger used in battle royale
+//     InfoCanvas                     the name plate
+//     EatParticles                   eatParticlesParent, the idle eat-particle pool
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/monster_config.h"
+#include "actor/monster_types.h"
+#include "platform/math.h"
+#include "platform/scene_object.h"
+
+namespace mu {
+
+class AiController;
+class Bomb;
+class DeathParticle;
+class Rigidbody;
+class Collider;
+class SpriteRenderer;
+class MeshRenderer;
+class SkinnedMeshRenderer;
+class ParticleSystem;
+class ParticleSystemRenderer;
+class TrailRenderer;
+class TextLabel;
+class ImageView;
+class WorldCanvas;
+struct Material;
+struct Sprite;
+struct FontAsset;
+
+// The eye mask's per-monster material values: the mask skin texture and its colour.
+struct EyeMaskPropertyBlock {
+  std::string mainTex;                 // "_MainTex": name of the mask skin's texture
+  Color color = Color::White();        // "_Color": alpha follows the body's see-through drawing
+};
+
+// An axis-aligned box in world space.
+struct Bounds3 {
+  Vec3 center{};
+  Vec3 size{};
+};
+
+class PlayerController : public SceneObject {
+ public:
+  // Which renderer shows the skin: the eye sprite or the eye-mask texture.
+  enum class SkinRenderer : int32_t { Eye = 0, EyeMask = 1 };
+
+  // Physics layer and tag of every monster's body collider.
+  static constexpr int kPlayerLayer = 8;
+  static constexpr const char* kPlayerTag = "Player";
+  // Spawn search: a point is free when no monster collider lies within this radius.
+  static constexpr float kSpawnFreeRadius = 40;
+  // Tries of the spawn search before the best tried point is taken.
+  static constexpr int kMaxSpawnTries = 64;
+  // Seconds before a dead bot comes back.
+  static constexpr float kAiRespawnDelay = 8;
+
+  explicit PlayerController(const MonsterConfig& config, std::string name = "Monster", SceneObject* parent = nullptr);
+  ~PlayerController() override;
+
+  // ---- State and configuration, in declared order ----
+  float currentMovementSpeed = 0;   // movement force per second; 0 once dead
+  float cellSizeLerpSpeed = 0;      // speed of the scale approach, recomputed every frame
+  Color32 currentColor{};           // body colour of this life
+  Quat newRotation{};               // heading the character turns towards
+  bool isDeath = false;
+  bool isGhostEndAnim = false;
+  bool isSlowMove = false;
+  float eyeAnimTimer = 0;
+  float premiumParticleTimer = 0;
+  float currentFoodVisibleStage = 0;  // 1 to 4 (player only)
+  float eatParticleTimer = 0;
+  float eatParticleMultiplier = 0;
+  PlayerVertexMaterialType currentMaterialType = PlayerVertexMaterialType::PlayerVertex;
+  bool isRendererVisible = false;
+  bool isInfoCanvasEnabled = false;
+  ParticleSystemRenderer* specialParticleRenderer = nullptr;
+  ParticleSystemRenderer* premiumParticleRenderer = nullptr;
+  ParticleSystemRenderer* countryParticleRenderer = nullptr;
+  int32_t lastLeaderBoardRank = 0;
+  int32_t highestLeaderBoardRank = 0;
+  bool canChangeRank = false;
+  EyeMaskPropertyBlock eyeMaskMaterialPropertyBlock;
+  SkinRenderer currentSkinRenderer = SkinRenderer::Eye;
+  Rigidbody* rb = nullptr;                   // config
+  Collider* thisCollider = nullptr;  // config
+  Collider* bombCollider = nullptr;  // config
+  float sizeMultiplier = 0;                  // config
+  float ghostTime = 0;                       // config
+  float ghostMovementSpeedMultiplier = 0;    // config
+  float ghostSlowMovementSpeedMultiplier = 0;  // config
+  int32_t boostSpeed = 0;
+  TrailRenderer* thisTrailRenderer = nullptr;  // config
+  Bomb* myBomb = nullptr;                      // config
+  DeathParticle* deathParticle = nullptr;      // config
+  float startEyeYScale = 0;
+  ParticleSystem* premiumParticle = nullptr;   // config
+  ParticleSystem* specialParticle = nullptr;   // config
+  ParticleSystem* countryParticle = nullptr;   // config
+  SceneObject* battleRoyaleCenterColliderGO = nullptr;  // config
+  Transform* eyeMonsterParent = nullptr;       // config
+  Transform* eyeGhostParent = nullptr;         // config
+  PartTransformValues eyeMonsterTransformValues{};      // config
+  PartTransformValues eyeGhostTransformValues{};        // config
+  PartTransformValues eyeMaskMonsterTransformValues{};  // config
+  PartTransformValues eyeMaskGhostTransformValues{};    // config
+  PartTransformValues crownMonsterTransformValues{};    // config
+  PartTransformValues crownGhostTransformValues{};      // config
+  Transform* eatParticlesParent = nullptr;     // config
+  std::vector<ParticleSystem*> eatParticles;   // config
+  float circleBoundsPosX = 0;                  // config
+  float ghostBoundsPosX = 0;                   // config
+  Transform* boundsParent = nullptr;
+  float unSafeAreaTimer = 0;
+  int32_t currentUnSafeAreaCount = 0;
+  int32_t maxUnSafeAreaCount = 0;              // config
+  bool isBattleRoyaleSafe = false;
+  bool isBattleRoyaleNextSafe = false;
+  AiController* aiController = nullptr;        // null for the player
+  CharacterType currentCharacterType = CharacterType::Circle;
+  PlayerType playerType = PlayerType::Player;
+  TeamModeColor currentTeamModeColor = TeamModeColor::Blue;
+  TagModeColor temporaryTagModeColor = TagModeColor::Blue;
+  TagModeColor currentTagModeColor = TagModeColor::Blue;
+  SkinType currentSkinType = SkinType::Classic;
+  int32_t playerIndex = 0;
+  bool isCanThrowBomb = false;
+  bool isCanBoost = false;
+  float ghostTimer = 0;
+  bool invincible = false;         // only the developer cheat menu sets it
+  int32_t minMass = 0;             // config
+  bool isHaveShield = true;        // true after construction
+  bool isFirst = false;            // leads the ranking
+  float timeAlive = 0;
+  float currentBreakTime = 0;
+  float absorbTimer = 0;
+  float boostTimer = 0;
+  float bombTimer = 0;
+  float slowMoveTimer = 0;
+  int32_t totalKill = 0;
+  float rotationSpeed = 0;         // config for bots, 8 for the player
+  float startMovementSpeed = 0;    // config
+  float minMovementSpeed = 0;      // config
+  float minGhostTime = 0;          // config
+  SpriteRenderer* eyeRenderer = nullptr;            // config
+  MeshRenderer* eyeMaskRenderer = nullptr;          // config
+  SkinnedMeshRenderer* monsterRenderer = nullptr;   // config
+  SkinnedMeshRenderer* ghostRenderer = nullptr;     // config
+  MeshRenderer* crownRenderer = nullptr;            // config
+  SpriteRenderer* shadowRenderer = nullptr;         // config
+  SceneObject* monsterGO = nullptr;                 // config
+  SceneObject* ghostGO = nullptr;                   // config
+  Transform* characterTransform = nullptr;          // config
+  Transform* boundUP = nullptr;                     // config
+  Transform* boundDown = nullptr;                   // config
+  Transform* boundLeft = nullptr;                   // config
+  Transform* boundRight = nullptr;                  // config
+  int32_t currentMass = 0;         // never below 0
+  int32_t maxScore = 0;            // highest mass of this life
+  std::string playerName;
+  TextLabel* nickNameText = nullptr;      // config
+  ImageView* flagImage = nullptr;         // config
+  WorldCanvas* nickNameTextCanvas = nullptr;  // its camera is set by the game manager
+  Transform* infoCanvas = nullptr;        // config
+  int32_t bombCount = 0;
+  int32_t maxMass = 0;                    // config
+  Vec3 defaultPlayerSize{};               // config
+  int32_t currentRank = 0;
+  bool isGhostOutline = false;
+  float ghostOutlineTimer = 0;
+
+  // Objects that stand in for renderers until drawing data is attached (the skin's eye sprite and
+  // the crown are shown and hidden through these).
+  SceneObject* eyeGO = nullptr;
+  SceneObject* eyeMaskGO = nullptr;
+  SceneObject* crownGO = nullptr;
+  SceneObject* shadowGO = nullptr;
+  SceneObject* flagGO = nullptr;
+  SceneObject* premiumParticleGO = nullptr;
+  SceneObject* specialParticleGO = nullptr;
+  SceneObject* countryParticleGO = nullptr;
+  std::string eyeSpriteName;        // name of the skin sprite on the eye ("Skin0"...)
+  std::string nickNameFontName;     // font of the name label
+  std::string nickNameLabel;        // the text the name label shows
+  int32_t flagIndex = -1;           // entry of the menus' flag list beside the name (bots)
+  float eyeAlpha = 1;               // the eye sprite's alpha
+  bool isTrailEmitting = false;     // the boost trail is switched on
+  bool bodyColliderEnabled = false;
+
+  // ---- Life and update (this class) ----
+
+  // Start of every life: spawn point, resets, colour and starting mass by mode, name plate, shield.
+  void Initialize();
+  // Every frame while active (called by the frame driver), in the documented order.
+  void UpdateMe();
+  // Refreshes the derived values after a mass change: speed (with the bot handicap), name plate,
+  // shadow, and for the player the HUD score, food visibility and the score quest.
+  void CheckInfo();
+  // Moves the character's scale towards the cell size, a little every frame.
+  void CheckPlayerSize();
+  // The monster's size unit: 0.5 + mass / sizeMultiplier, within [0.5, maxMass / sizeMultiplier].
+  float GetCellSize() const;
+  float GetMaxCellSize() const;
+  // Switches between the monster and the ghost body.
+  void ChangeCharacterType(CharacterType type);
+  // Shows the crown exactly while this monster leads and is fully opaque (outside battle royale).
+  void CheckCrown();
+  // A new scoreboard rank (ignored once the life is over).
+  void ChangeRank(int32_t rank);
+  // First step of dying; runs once per life.
+  void OnDeath(int32_t lastScore, int32_t lastMass, PlayerController* killer);
+  // Deactivates the monster and hands the death on (bot respawn timer or the end of the match).
+  void Death(int32_t lastScore, int32_t lastMass, PlayerController* killer);
+  // Brings a dead bot back to a new life (scheduled by name 8 s after its death).
+  void AiSpawnAgain();
+  // Sets the name label to playerName (scheduled for bots at Initialize).
+  void ChangeNickNameText();
+  // The current body renderer: the ghost's while a ghost, otherwise the monster's.
+  SkinnedMeshRenderer* GetCurrentBodyRenderer() const;
+  // The skin's name: the eye sprite's, or with the eye-mask renderer the mask texture's.
+  std::string GetSkinName() const;
+  // The world position in the arena plane.
+  Vec2 Position2D() const { return transform.position().xy(); }
+
+  // ---- Movement, boost and bombs (filled in with the movement rules) ----
+
+  // Steers one step in the direction (x, z).
+  void Move(Vec3 inputVector);
+  void Boost();
+  void ThrowBomb();
+  void CheckBoostTimer();
+  void CheckBombTimer();
+  // boostSpeed = 100 + 0.02 x min(mass, maxMass), truncated.
+  void CheckBoostSpeed();
+  void DisableTrail();
+  // Camera distance from the player's size (cameras).
+  void CheckCameraSize();
+
+  // ---- Eating, damage, ghost and shield ----
+
+  // Adds xp (may be negative) to the mass; mass never drops below 0.
+  void EatFood(int32_t xp);
+  // Kills this monster; killer is the monster that ate it, or null.
+  void TakingDamage(PlayerController* killer);
+  // Protects the monster for `duration` seconds ("ShieldOff" by name ends it).
+  void SetShield(float duration);
+  void ShieldOff();
+  void CheckGhostTimer();
+  void CheckBattleRoyaleSafe();
+  void BattleRoyaleAIChangePositionUnSafeArea();
+
+  // ---- Appearance ----
+
+  // The skin: a sprite on the eye, or (Mask, and Country with eyeMask) a texture on the eye mask.
+  void ChangeSkin(const Sprite& skinSprite, SkinType skinType, bool eyeMask);
+  // The name label's font, changed only when different.
+  void ChangeNickNameFont(const FontAsset& font);
+  // Flag index into the menus' flag list; -1 picks one at random.
+  void ChangeFlag(int32_t flagIndex);
+  void ChangeMeshMaterial(Material* material, PlayerVertexMaterialType type);
+  Bounds3 GetMeshBounds() const;
+  void CreateMesh();
+  void SetEyeMaskMaterialPropertyBlock();
+  void SetSkinRenderer();
+  void SetSkinType();
+  void InitMeshColors();
+  void SetSortingLayers();
+  void SetEyeTransform();
+  void SetCrownTransform();
+  void CheckInfoCanvas();
+  void CheckShadow();
+  void CheckFoodMeshVisible();
+  void CheckSkinType();
+  void CheckShadowRenderer();
+  void CheckSortingOrder();
+  void CheckRendererVisible();
+  void CheckInfoCanvasVisible();
+  void CheckEatParticle(Color32 color);
+  void PlayDeathParticle();
+
+  // ---- See-through bodies and warning outlines ----
+
+  void SetGhostOutline();
+  void CheckBehindObjects();
+  void CheckGhostOverlap();
+  void CheckPlayerVertexTransparentMaterial();
+
+  // ---- Bot brain (filled in with the bots) ----
+
+  // Runs the bot's current state and its timers.
+  void UpdateAiState();
+  // Battle royale: sends a patrolling bot towards the next safe area while the area moves.
+  void CheckAiBattleRoyaleSafeArea();
+  // Starts a new life of the bot's brain.
+  void InitializeAi();
+  // Tells the bot's brain that the monster died.
+  void OnDeathAi();
+
+  // The configuration this monster was built from.
+  const MonsterConfig& config() const { return config_; }
+
+ private:
+  void BuildParts();
+  SceneObject* MakePart(const std::string& partName, SceneObject* parent);
+  // Spawn search: a random point inside the arena bounds that no monster is near.
+  Vec2 FindSpawnPoint() const;
+  // Colour and starting mass of this life by game mode.
+  void ApplyModeColorAndMass();
+  void CheckCharacterType();
+  void CheckPlayerType();
+  void CheckPlayerTypeAI();
+  void CheckPlayerTypePlayer();
+  // Break time of the player: notification, then the break panel.
+  void CheckBreakTime();
+  void SetBodyColliderEnabled(bool enabled);
+  void SetBoundsPosX(float x);
+
+  MonsterConfig config_;
+  std::vector<std::unique_ptr<SceneObject>> parts_;
+};
+
+}  // namespace mu
