@@ -1,0 +1,496 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+
+#include "core/default_prefs.h"
+#include "platform/log.h"
+#include "support/test_world.h"
+
+namespace fs = std::filesystem;
+
+namespace mu {
+namespace {
+
+using testing::TempDir;
+using Kind = PlayerPrefs::Kind;
+
+// Collects the warnings and errors logged while it lives.
+struct LogCapture {
+  std::vector<std::string> lines;
+  LogCapture() {
+    SetLogSink([this](LogLevel level, std::string_view, std::string_view text) {
+      if (level == LogLevel::Warn || level == LogLevel::Error) lines.emplace_back(text);
+    });
+  }
+  ~LogCapture() { SetLogSink({}); }
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string RandomBytes(size_t n, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::string s(n, '\0');
+  for (char& c : s) c = static_cast<char>(rng() & 0xff);
+  return s;
+}
+
+bool SameBits(Color a, Color b) {
+  return std::bit_cast<uint32_t>(a.r) == std::bit_cast<uint32_t>(b.r) &&
+         std::bit_cast<uint32_t>(a.g) == std::bit_cast<uint32_t>(b.g) &&
+         std::bit_cast<uint32_t>(a.b) == std::bit_cast<uint32_t>(b.b) &&
+         std::bit_cast<uint32_t>(a.a) == std::bit_cast<uint32_t>(b.a);
+}
+
+// A summary of every entry, to compare whole profiles.
+std::map<std::string, std::string> Snapshot(const PlayerPrefs& p) {
+  std::map<std::string, std::string> m;
+  for (const auto& e : p.AllEntries()) {
+    std::string v = std::to_string(static_cast<int>(e.kind)) + ":";
+    if (e.kind == Kind::Int) v += std::to_string(e.intValue);
+    if (e.kind == Kind::String) v += e.stringValue;
+    for (float f : e.floats) v += std::to_string(std::bit_cast<uint32_t>(f)) + ",";
+    m[e.key] = v;
+  }
+  return m;
+}
+
+TEST(PlayerPrefsDefaults, FreshInstallOwnsAndWearsTheStartItemsWithEverythingOn) {
+  TempDir dir;
+  LogCapture log;
+  PlayerPrefs prefs(dir.str());
+  ASSERT_TRUE(prefs.IsPersistent());
+  EXPECT_EQ(prefs.Count(), 0u);
+  WriteDefaultPrefs(prefs);
+
+  std::map<std::string, std::string> expected = {
+      {"ButtonPositions", "0:1"}, {"Font0", "0:1"}, {"Music", "0:1"},         {"Skin0", "0:1"},
+      {"Sound", "0:1"},           {"UsedFont", "1:Font0"}, {"UsedSkin", "1:Skin0"}, {"Vibration", "0:1"},
+  };
+  EXPECT_EQ(Snapshot(prefs), expected);
+  EXPECT_TRUE(log.lines.empty());
+
+  // And the same is what the next start finds on disk.
+  PlayerPrefs again(dir.str());
+  EXPECT_EQ(Snapshot(again), expected);
+}
+
+TEST(PlayerPrefsDefaults, SecondStartKeepsWhatThePlayerChanged) {
+  TempDir dir;
+  {
+    PlayerPrefs prefs(dir.str());
+    WriteDefaultPrefs(prefs);
+    prefs.SetInt(keys::kMusic, 0);
+    prefs.SetInt(keys::kButtonPositions, -1);
+    prefs.SetString(keys::kUsedSkin, "Skin4");
+    prefs.SetInt(keys::kStartSkin, 0);  // even an odd value stays as the player's
+  }
+  PlayerPrefs prefs(dir.str());
+  WriteDefaultPrefs(prefs);
+  EXPECT_EQ(prefs.GetInt("Music"), 0);
+  EXPECT_EQ(prefs.GetInt("ButtonPositions"), -1);
+  EXPECT_EQ(prefs.GetString("UsedSkin"), "Skin4");
+  EXPECT_EQ(prefs.GetInt("Skin0"), 0);
+  EXPECT_EQ(prefs.GetInt("Sound"), 1);
+  EXPECT_EQ(prefs.GetString("UsedFont"), "Font0");
+}
+
+TEST(PlayerPrefsKeys, HelpersBuildTheGameKeys) {
+  EXPECT_EQ(QuestSlotKey(2), "QuestSlot2");
+  EXPECT_EQ(SlotQuestValueKey(2, 5), "Slot2QuestValue5");
+  EXPECT_EQ(SlotQuestValueKey(10, 12), "Slot10QuestValue12");
+  EXPECT_EQ(ColorKey("Skin7"), "Skin7Color");
+  EXPECT_EQ(VideoAdsCountKey("Font3"), "Font3VideoAdsCount");
+
+  // Owning a skin and choosing its colour are two different keys: neither overwrites the other.
+  PlayerPrefs prefs;
+  prefs.SetInt("Skin7", 1);
+  prefs.SetColor(ColorKey("Skin7"), {0.2f, 0.4f, 0.6f, 1.f});
+  EXPECT_EQ(prefs.GetInt("Skin7"), 1);
+  EXPECT_EQ(prefs.GetColor("Skin7Color"), (Color{0.2f, 0.4f, 0.6f, 1.f}));
+  EXPECT_EQ(prefs.Count(), 2u);
+}
+
+TEST(PlayerPrefsValues, EveryKindRoundTripsThroughTheFileWithKeysTakenLiterally) {
+  TempDir dir;
+  // Keys that would break a store building SQL from text, keys differing only by case, and odd bytes.
+  const std::vector<std::string> keys = {
+      "a'); DROP TABLE x;--", "Robert'); DROP TABLE prefs;--", "\" OR 1=1 --", "%", "_", "", "coin", "Coin",
+      "COIN", std::string("nul\0inside", 10), "Spieler\xc3\xa4", "key with spaces ",
+  };
+  {
+    PlayerPrefs prefs(dir.str());
+    for (size_t i = 0; i < keys.size(); ++i) prefs.SetInt(keys[i], static_cast<int32_t>(i) * 1000 - 3);
+    prefs.SetString("text", "it's \"quoted\"; DROP TABLE prefs; --");
+    prefs.SetString("empty text", "");
+    prefs.SetString("binary text", std::string("a\0b", 3));
+    prefs.SetInt("min", std::numeric_limits<int32_t>::min());
+    prefs.SetInt("max", std::numeric_limits<int32_t>::max());
+  }
+  PlayerPrefs prefs(dir.str());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    SCOPED_TRACE(keys[i]);
+    EXPECT_TRUE(prefs.HasKey(keys[i]));
+    EXPECT_EQ(prefs.GetInt(keys[i]), static_cast<int32_t>(i) * 1000 - 3);
+  }
+  EXPECT_EQ(prefs.GetString("text"), "it's \"quoted\"; DROP TABLE prefs; --");
+  EXPECT_TRUE(prefs.HasKey("empty text"));
+  EXPECT_EQ(prefs.GetString("empty text"), "");
+  EXPECT_EQ(prefs.GetString("binary text"), std::string("a\0b", 3));
+  EXPECT_EQ(prefs.GetInt("min"), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(prefs.GetInt("max"), std::numeric_limits<int32_t>::max());
+  EXPECT_FALSE(prefs.HasKey("cOIN"));
+  EXPECT_EQ(prefs.Count(), keys.size() + 5);
+}
+
+TEST(PlayerPrefsValues, MissingAndOtherKindReadsGiveTheEmptyValue) {
+  TempDir dir;
+  {
+    PlayerPrefs prefs(dir.str());
+    prefs.SetString("asText", "12");
+    prefs.SetInt("asInt", 12);
+    prefs.SetColor("asColor", {1, 1, 1, 1});
+    prefs.SetInt("changesKind", 5);
+    prefs.SetString("changesKind", "five");
+  }
+  PlayerPrefs prefs(dir.str());
+  EXPECT_EQ(prefs.GetInt("missing"), 0);
+  EXPECT_EQ(prefs.GetString("missing"), "");
+  EXPECT_EQ(prefs.GetColor("missing"), (Color{0, 0, 0, 0}));
+  EXPECT_FALSE(prefs.HasKey("missing"));
+
+  EXPECT_EQ(prefs.GetInt("asText"), 0);  // no parsing of texts
+  EXPECT_EQ(prefs.GetString("asInt"), "");
+  EXPECT_EQ(prefs.GetColor("asInt"), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(prefs.GetInt("asColor"), 0);
+  EXPECT_EQ(prefs.GetString("asColor"), "");
+  EXPECT_TRUE(prefs.HasKey("asColor"));
+
+  // A write of another kind replaces the value, on disk as well.
+  EXPECT_EQ(prefs.GetString("changesKind"), "five");
+  EXPECT_EQ(prefs.GetInt("changesKind"), 0);
+}
+
+TEST(PlayerPrefsValues, ColoursReadBackBitForBit) {
+  const float nanWithPayload = std::bit_cast<float>(0x7fc12345u);
+  const std::vector<Color> colours = {
+      {0.1f, 1.f / 3.f, 2.f / 3.f, 0.7f},
+      {std::numeric_limits<float>::denorm_min(), 1e-40f, -0.f, 1.f},
+      {std::numeric_limits<float>::min(), std::numeric_limits<float>::max(), 0.999999f, 0.f},
+      {nanWithPayload, std::numeric_limits<float>::infinity(), -1.5f, 1e-45f},
+  };
+  TempDir dir;
+  {
+    PlayerPrefs prefs(dir.str());
+    for (size_t i = 0; i < colours.size(); ++i) {
+      prefs.SetColor(std::to_string(i), colours[i]);
+      EXPECT_TRUE(SameBits(prefs.GetColor(std::to_string(i)), colours[i])) << i;
+    }
+  }
+  PlayerPrefs prefs(dir.str());
+  for (size_t i = 0; i < colours.size(); ++i) EXPECT_TRUE(SameBits(prefs.GetColor(std::to_string(i)), colours[i])) << i;
+}
+
+TEST(PlayerPrefsValues, FloatArraysShorterThanAColourReadAsClear) {
+  TempDir dir;
+  {
+    PlayerPrefs prefs(dir.str());
+    const float three[] = {0.5f, 0.5f, 0.5f};
+    const float five[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+    prefs.SetFloatArray("three", three);
+    prefs.SetFloatArray("five", five);
+    prefs.SetFloatArray("none", {});
+  }
+  PlayerPrefs prefs(dir.str());
+  EXPECT_EQ(prefs.GetColor("three"), (Color{0, 0, 0, 0}));
+  EXPECT_EQ(prefs.GetFloatArray("three"), (std::vector<float>{0.5f, 0.5f, 0.5f}));
+  EXPECT_EQ(prefs.GetColor("five"), (Color{0.1f, 0.2f, 0.3f, 0.4f}));
+  EXPECT_EQ(prefs.GetFloatArray("five").size(), 5u);
+  EXPECT_TRUE(prefs.HasKey("none"));
+  EXPECT_EQ(prefs.GetColor("none"), (Color{0, 0, 0, 0}));
+}
+
+TEST(PlayerPrefsValues, DeletesReachTheFile) {
+  TempDir dir;
+  {
+    PlayerPrefs prefs(dir.str());
+    WriteDefaultPrefs(prefs);
+    prefs.SetInt("Coin", 50);
+    prefs.DeleteKey("Coin");
+    prefs.DeleteKey("never there");
+  }
+  {
+    PlayerPrefs prefs(dir.str());
+    EXPECT_FALSE(prefs.HasKey("Coin"));
+    EXPECT_EQ(prefs.Count(), 8u);
+    prefs.DeleteAll();
+    EXPECT_EQ(prefs.Count(), 0u);
+  }
+  PlayerPrefs prefs(dir.str());
+  EXPECT_EQ(prefs.Count(), 0u);
+  prefs.SetInt("Coin", 1);  // the store still works after a clear
+  EXPECT_EQ(PlayerPrefs(dir.str()).GetInt("Coin"), 1);
+}
+
+TEST(PlayerPrefsValues, DumpWritesNumbersTextsAndColourArrays) {
+  PlayerPrefs prefs;
+  prefs.SetInt("Coin", 1480);
+  prefs.SetString("PlayerNickname", "Zippy \"Z\"");
+  prefs.SetColor("Skin0Color", {0.25f, 0.5f, 1.f, 0.1f});
+  const auto j = nlohmann::json::parse(prefs.DumpJson());
+  EXPECT_EQ(j, nlohmann::json::parse(
+                   R"({"Coin": 1480, "PlayerNickname": "Zippy \"Z\"", "Skin0Color": [0.25, 0.5, 1.0, 0.10000000149011612]})"));
+  EXPECT_EQ(static_cast<float>(j["Skin0Color"][3].get<double>()), 0.1f);
+}
+
+// A child process writes values and acknowledges each write through a pipe; it is killed right
+// after an acknowledgement. Everything acknowledged must be there when the profile is opened again.
+TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
+  constexpr int kWrites = 1000;
+  for (int killAfter : {1, 40, 137}) {
+    SCOPED_TRACE(killAfter);
+    TempDir dir;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      close(fds[0]);
+      SetLogQuiet(true);
+      PlayerPrefs prefs(dir.str());
+      if (!prefs.IsPersistent()) _exit(2);
+      for (int i = 0; i < kWrites; ++i) {
+        const std::string n = std::to_string(i);
+        switch (i % 4) {
+          case 0: prefs.SetInt("int" + n, i * 7 - 1000); break;
+          case 1: prefs.SetString("text" + n, "value " + n); break;
+          case 2: prefs.SetColor("colour" + n, {i / 3.f, 0.1f, 1.f, i * 1e-3f}); break;
+          case 3: prefs.SetInt("Coin", i); break;  // one key overwritten again and again
+        }
+        const char ack = 1;
+        if (write(fds[1], &ack, 1) != 1) _exit(3);
+      }
+      for (;;) pause();
+    }
+    close(fds[1]);
+    int acked = 0;
+    char ack;
+    while (acked < killAfter && read(fds[0], &ack, 1) == 1) ++acked;
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    ASSERT_EQ(acked, killAfter) << "the child stopped early, status " << status;
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+
+    LogCapture log;
+    PlayerPrefs prefs(dir.str());
+    EXPECT_TRUE(log.lines.empty());
+    int lastCoin = -1;
+    for (int i = 0; i < acked; ++i) {
+      const std::string n = std::to_string(i);
+      switch (i % 4) {
+        case 0: EXPECT_EQ(prefs.GetInt("int" + n), i * 7 - 1000) << i; break;
+        case 1: EXPECT_EQ(prefs.GetString("text" + n), "value " + n) << i; break;
+        case 2: EXPECT_TRUE(SameBits(prefs.GetColor("colour" + n), {i / 3.f, 0.1f, 1.f, i * 1e-3f})) << i; break;
+        case 3: lastCoin = i; break;
+      }
+    }
+    // The write in flight at the kill may or may not have landed; nothing older may be missing.
+    const int coin = prefs.HasKey("Coin") ? prefs.GetInt("Coin") : -1;
+    EXPECT_TRUE(coin == lastCoin || (acked % 4 == 3 && coin == acked)) << coin;
+    EXPECT_LE(prefs.Count(), static_cast<size_t>(acked) + 1);
+  }
+}
+
+struct DamagedCase {
+  const char* name;
+  // Leaves a damaged profile.db (and maybe journal files) in the directory.
+  void (*make)(const fs::path& dir);
+};
+
+void MakeRandomBytes(const fs::path& dir) {
+  WriteFile(dir / "profile.db", RandomBytes(8192, 7));
+  WriteFile(dir / "profile.db-wal", RandomBytes(3000, 8));
+}
+void MakeTextFile(const fs::path& dir) { WriteFile(dir / "profile.db", "Coin=1000000\nGem=5\n"); }
+void MakeEmptyFile(const fs::path& dir) { WriteFile(dir / "profile.db", ""); }
+void MakeTruncatedDatabase(const fs::path& dir) {
+  {
+    PlayerPrefs prefs(dir.string());
+    for (int i = 0; i < 600; ++i) prefs.SetString("key" + std::to_string(i), std::string(200, 'a' + i % 26));
+  }
+  const fs::path p = dir / "profile.db";
+  ASSERT_FALSE(fs::exists(dir / "profile.db-wal")) << "closing should fold the WAL into the file";
+  const auto size = fs::file_size(p);
+  ASSERT_GT(size, 64u * 1024u);
+  fs::resize_file(p, size / 2);
+}
+void MakeForeignDatabase(const fs::path& dir) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "profile.db").c_str(), &db);
+  sqlite3_exec(db, "PRAGMA application_id=1234; CREATE TABLE t(a); INSERT INTO t VALUES(1);", nullptr, nullptr,
+               nullptr);
+  sqlite3_close(db);
+}
+
+class PlayerPrefsDamagedFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(PlayerPrefsDamagedFile, IsSetAsideAndAFreshProfileStartsWithOneWarning) {
+  TempDir dir;
+  GetParam().make(dir.path());
+  if (HasFatalFailure()) return;
+  const std::string original = ReadFile(dir.path() / "profile.db");
+  const bool hadWal = fs::exists(dir.path() / "profile.db-wal");
+  const std::string originalWal = hadWal ? ReadFile(dir.path() / "profile.db-wal") : "";
+
+  std::string setAside;
+  {
+    LogCapture log;
+    PlayerPrefs prefs(dir.str());
+    EXPECT_EQ(log.lines.size(), 1u);
+    ASSERT_TRUE(prefs.IsPersistent());
+    EXPECT_EQ(prefs.Count(), 0u);
+    setAside = prefs.SetAsidePath();
+    ASSERT_FALSE(setAside.empty());
+    EXPECT_NE(setAside.find("profile.db.corrupt-"), std::string::npos) << setAside;
+    WriteDefaultPrefs(prefs);
+    prefs.SetInt("Coin", 25);
+  }
+  // The damaged file is kept for the player as it was, with its WAL.
+  ASSERT_TRUE(fs::exists(setAside));
+  EXPECT_EQ(ReadFile(setAside), original);
+  if (hadWal) {
+    EXPECT_EQ(ReadFile(setAside + "-wal"), originalWal);
+  }
+
+  LogCapture log;
+  PlayerPrefs prefs(dir.str());
+  EXPECT_TRUE(log.lines.empty());
+  EXPECT_TRUE(prefs.SetAsidePath().empty());
+  EXPECT_EQ(prefs.GetInt("Coin"), 25);
+  EXPECT_EQ(prefs.GetString("UsedSkin"), "Skin0");
+  EXPECT_EQ(prefs.GetInt("Music"), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsDamagedFile,
+                         ::testing::Values(DamagedCase{"RandomBytes", MakeRandomBytes},
+                                           DamagedCase{"TextFile", MakeTextFile},
+                                           DamagedCase{"EmptyFile", MakeEmptyFile},
+                                           DamagedCase{"TruncatedDatabase", MakeTruncatedDatabase},
+                                           DamagedCase{"ForeignDatabase", MakeForeignDatabase}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PlayerPrefsDamage, DamageFoundByALaterWriteKeepsEveryValue) {
+  TempDir dir;
+  PlayerPrefs prefs(dir.str());
+  WriteDefaultPrefs(prefs);
+  prefs.SetInt("Coin", 5);
+  prefs.SetColor("Skin0Color", {0.1f, 0.2f, 0.3f, 1});
+
+  // Point the table at a page that does not exist, as a failing disk could, and tell the open
+  // connection that the schema changed.
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(prefs.FilePath().c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other,
+                         "PRAGMA writable_schema=ON;"
+                         "UPDATE sqlite_schema SET rootpage=9999 WHERE name='prefs';"
+                         "PRAGMA writable_schema=OFF;",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA schema_version=777", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+
+  LogCapture log;
+  prefs.SetInt("Gem", 3);
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_TRUE(prefs.IsPersistent());
+  ASSERT_FALSE(prefs.SetAsidePath().empty());
+  EXPECT_TRUE(fs::exists(prefs.SetAsidePath()));
+  prefs.SetInt("Trophy", 9);  // later writes go to the fresh file quietly
+  EXPECT_EQ(log.lines.size(), 1u);
+
+  const auto before = Snapshot(prefs);
+  PlayerPrefs reopened(dir.str());
+  EXPECT_EQ(log.lines.size(), 1u);
+  EXPECT_EQ(Snapshot(reopened), before);
+  EXPECT_EQ(reopened.GetInt("Gem"), 3);
+  EXPECT_EQ(reopened.GetInt("Coin"), 5);
+}
+
+TEST(PlayerPrefsDamage, UnusableDirectoryGivesAnInMemoryProfile) {
+  TempDir dir;
+  WriteFile(dir.path() / "blocker", "a file where a directory should be");
+  fs::create_directories(dir.path() / "withDirAsFile" / "profile.db");
+  for (const fs::path& dataDir : {dir.path() / "blocker" / "munchora3d", dir.path() / "withDirAsFile"}) {
+    SCOPED_TRACE(dataDir.string());
+    LogCapture log;
+    PlayerPrefs prefs(dataDir.string());
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_FALSE(prefs.IsPersistent());
+    EXPECT_TRUE(prefs.FilePath().empty());
+    WriteDefaultPrefs(prefs);
+    prefs.SetInt("Coin", 7);
+    EXPECT_EQ(prefs.GetInt("Coin"), 7);
+    EXPECT_EQ(prefs.GetString("UsedFont"), "Font0");
+    EXPECT_EQ(log.lines.size(), 1u);
+  }
+  EXPECT_TRUE(fs::is_directory(dir.path() / "withDirAsFile" / "profile.db"));
+}
+
+// Restores an environment variable when it goes.
+struct EnvGuard {
+  std::string name;
+  std::optional<std::string> old;
+  explicit EnvGuard(std::string n) : name(std::move(n)) {
+    if (const char* v = std::getenv(name.c_str())) old = v;
+  }
+  ~EnvGuard() {
+    if (old) setenv(name.c_str(), old->c_str(), 1);
+    else unsetenv(name.c_str());
+  }
+};
+
+TEST(PlayerPrefsDataDir, FollowsXdgDataHomeThenHomeAndCreatesTheDirectory) {
+  EnvGuard xdg("XDG_DATA_HOME"), home("HOME");
+  TempDir dir;
+  setenv("HOME", (dir.path() / "home").c_str(), 1);
+
+  setenv("XDG_DATA_HOME", (dir.path() / "xdg").c_str(), 1);
+  EXPECT_EQ(PlayerPrefs::DefaultDataDir(), (dir.path() / "xdg" / "munchora3d").string() + "/");
+  EXPECT_TRUE(fs::is_directory(dir.path() / "xdg" / "munchora3d"));
+
+  const std::string fromHome = (dir.path() / "home" / ".local" / "share" / "munchora3d").string() + "/";
+  for (const char* value : {"", "relative/dir"}) {
+    setenv("XDG_DATA_HOME", value, 1);
+    EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fromHome) << value;
+  }
+  unsetenv("XDG_DATA_HOME");
+  EXPECT_EQ(PlayerPrefs::DefaultDataDir(), fromHome);
+  EXPECT_TRUE(fs::is_directory(fromHome));
+}
+
+}  // namespace
+}  // namespace mu
