@@ -1,0 +1,95 @@
+#pragma once
+// The root of a UI tree and its input dispatch. The canvas measures the reference resolution
+// (1920x1080) scaled to the screen, matching width and height by `matchWidthOrHeight` (0 = width,
+// 1 = height, between = a blend in log space). Pointer events arrive in canvas units (bottom-left
+// origin) from the window (mouse, touch) or from a script; they go through one hit-test so that a
+// scripted press takes the same path as a tap.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/ui_rect.h"
+
+namespace mu {
+
+class UIInputField;
+
+class UICanvas : public UIRect {
+ public:
+  explicit UICanvas(std::string name = "Canvas");
+  ~UICanvas() override;
+
+  Vec2 referenceResolution{1920, 1080};
+  float matchWidthOrHeight = 0.5f;
+  float dragThreshold = 10;  // canvas units a press moves before it becomes a drag
+  // Keys that no focused input field took ("Escape" for back).
+  std::function<void(const std::string&)> onKey;
+
+  const char* Kind() const override { return "Canvas"; }
+  // The window's drawable size in pixels; sets the scale and the canvas size.
+  void SetScreenSize(int widthPx, int heightPx);
+  Vec2 screenSize() const { return screenSize_; }
+  float scaleFactor() const { return scaleFactor_; }
+  // Canvas size in canvas units (the reference resolution stretched to the screen's aspect).
+  Vec2 canvasSize() const { return size(); }
+  // A window pixel (top-left origin, y down) to canvas units and back.
+  Vec2 ScreenToCanvas(Vec2 px) const;
+  Vec2 CanvasToScreen(Vec2 c) const;
+
+  // Places every rect from its anchors and layouts.
+  void Layout();
+  // The topmost rect under a canvas point that takes hits (respecting active flags and clipping).
+  UIRect* HitTest(Vec2 canvasPoint);
+  // The nearest ancestor of `r` (or r) that takes presses.
+  static UIRect* PressHandlerOf(UIRect* r);
+  static UIRect* DragHandlerOf(UIRect* r);
+
+  // Pointer input, canvas units; id 0 is the mouse, touches use their finger number + 1.
+  void PointerDown(int id, Vec2 p);
+  void PointerMove(int id, Vec2 p);
+  void PointerUp(int id, Vec2 p);
+  // The mouse left the window: hovered widgets lose their highlight.
+  void PointerLeave(int id);
+  bool IsPointerDown(int id) const;
+  // Typed text and key presses (SDL key names: "Return", "Backspace", "Escape", "A").
+  void TextInput(const std::string& utf8);
+  void KeyDown(const std::string& name);
+  UIInputField* focused() const { return focused_; }
+  void SetFocus(UIInputField* f);
+  // Whether the window should collect text input (an input field has focus).
+  bool WantsTextInput() const { return focused_ != nullptr; }
+  // A rect is going away: drop every reference the dispatch holds to it or below it.
+  void ForgetRect(UIRect* r);
+
+  // Widget upkeep once a frame, real seconds: layout, scroll inertia. Called by the canvas's own
+  // engine hook; tests may call it directly.
+  void Tick(float dt) override;
+
+ protected:
+  void OnDisable() override;
+
+ private:
+  struct PointerState {
+    int id = 0;
+    bool down = false;
+    bool dragging = false;
+    Vec2 pressPosition{}, lastPosition{};
+    UIRect* pressTarget = nullptr;
+    UIRect* dragTarget = nullptr;
+    UIRect* hoverTarget = nullptr;
+  };
+  PointerState& Pointer(int id);
+  UIRect* HitTestIn(UIRect* node, Vec2 p);
+  void UpdateHover(PointerState& s, UIRect* hit);
+  void TickTree(UIRect* node, float dt);
+  std::vector<PointerState> pointers_;
+  UIInputField* focused_ = nullptr;
+  Vec2 screenSize_{1920, 1080};
+  float scaleFactor_ = 1;
+  uint64_t hook_ = 0;
+};
+
+// Whether `r` is `ancestor` or below it.
+bool IsUnder(const SceneObject* r, const SceneObject* ancestor);
+
+}  // namespace mu

@@ -1,0 +1,28 @@
+#pragma once
+// The fonts the UI and world texts can name, mapped to font files. The shipped fonts are
+// registered at start-up; the catalogue adds the nickname fonts. The renderer opens the files.
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace mu {
+
+class UIFonts {
+ public:
+  // Registers (or replaces) a font name; `emoji` marks a colour bitmap font.
+  static void Register(const std::string& name, const std::string& file, bool emoji = false);
+  // The file of a font name; the "regular" font's file when the name is unknown.
+  static std::string FileOf(const std::string& name);
+  static bool IsEmoji(const std::string& name);
+  static bool Has(const std::string& name);
+  // Registers the fonts shipped in assets/fonts ("regular", "bold", "condensed", "mono") and the
+  // system colour emoji font as "emoji" when it is installed.
+  static void RegisterDefaults(const std::string& assetsDir);
+  struct Entry {
+    std::string name, file;
+    bool emoji = false;
+  };
+  static const std::vector<Entry>& All();
+};
+
+}  // namespace mu

@@ -1,0 +1,29 @@
+#pragma once
+// Names of the sprites the renderer generates at start-up (procedural art), shared by the game's
+// UI code and the renderer. Sliced sprites have a fixed border and stretch in the middle.
+namespace mu::sprites {
+inline constexpr const char* kPanel = "ui/panel";            // rounded rect, radius 32 (sliced)
+inline constexpr const char* kPanelSmall = "ui/panel_small"; // rounded rect, radius 16 (sliced)
+inline constexpr const char* kPill = "ui/pill";              // fully rounded ends (sliced)
+inline constexpr const char* kOutline = "ui/outline";        // rounded rect border only (sliced)
+inline constexpr const char* kShadow = "ui/shadow";          // soft blurred rounded rect (sliced)
+inline constexpr const char* kGloss = "ui/gloss";            // white top highlight for buttons (sliced)
+inline constexpr const char* kGradient = "ui/gradient";      // vertical white->transparent
+inline constexpr const char* kCircle = "ui/circle";
+inline constexpr const char* kRing = "ui/ring";
+inline constexpr const char* kSoftDot = "fx/soft_dot";       // particles
+inline constexpr const char* kCoin = "icon/coin";
+inline constexpr const char* kGem = "icon/gem";
+inline constexpr const char* kStar = "icon/star";            // XP
+inline constexpr const char* kTrophy = "icon/trophy";
+inline constexpr const char* kGear = "icon/gear";
+inline constexpr const char* kArrowLeft = "icon/arrow_left";
+inline constexpr const char* kArrowRight = "icon/arrow_right";
+inline constexpr const char* kArrowUp = "icon/arrow_up";
+inline constexpr const char* kArrowDown = "icon/arrow_down";
+inline constexpr const char* kLock = "icon/lock";
+inline constexpr const char* kPlay = "icon/play";
+inline constexpr const char* kCheck = "icon/check";
+inline constexpr const char* kClose = "icon/close";
+inline constexpr const char* kHeart = "icon/heart";
+}  // namespace mu::sprites
