@@ -92,6 +92,16 @@ TEST(PlayerPrefsDefaults, FreshInstallOwnsAndWearsTheStartItemsWithEverythingOn)
   EXPECT_EQ(Snapshot(prefs), expected);
   EXPECT_TRUE(log.lines.empty());
 
+  // The file is in WAL mode (the mode is stored in the file, so another connection sees it).
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(prefs.FilePath().c_str(), &other), SQLITE_OK);
+  sqlite3_stmt* s = nullptr;
+  ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  sqlite3_finalize(s);
+  sqlite3_close(other);
+
   // And the same is what the next start finds on disk.
   PlayerPrefs again(dir.str());
   EXPECT_EQ(Snapshot(again), expected);
