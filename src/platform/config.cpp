@@ -283,15 +283,15 @@ int ConfigReader::Int(std::string_view path, NumberRule rule, int fallback) {
 }
 
 long long ConfigReader::Int64(std::string_view path, NumberRule rule, long long fallback) {
-  // Whole numbers of a data file stay well inside 2^53, where a double is exact.
-  constexpr double kLimit = 9007199254740992.0;
+  constexpr double kLimit = 9007199254740992.0;  // 2^53: beyond it a double skips whole numbers
+  // Integers read exactly when they fit; anything else goes through the checked path below,
+  // which reports it.
   const void* node = Find(path);
   if (ok() && node && AsJson(node).is_number_integer()) {
     const Json& v = AsJson(node);
-    const long long value = v.is_number_unsigned() && v.get<unsigned long long>() > 9223372036854775807ull
-                                ? std::numeric_limits<long long>::max()
-                                : v.get<long long>();
-    if (InRule(static_cast<double>(value), rule)) return value;
+    const bool fits = !v.is_number_unsigned() ||
+                      v.get<unsigned long long>() <= static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (fits && InRule(static_cast<double>(v.get<long long>()), rule)) return v.get<long long>();
   }
   return static_cast<long long>(Number(path, rule, true, -kLimit, kLimit, static_cast<double>(fallback)));
 }

@@ -102,6 +102,8 @@ TEST_F(ConfigTest, EachKindOfProblemNamesFileKeyAndExpectation) {
        "playerCount: expected an integer >= 8, found 8.5"},
       {R"({"playerCount": 1e12})", [](ConfigReader& r) { r.Int("playerCount"); },
        "playerCount: expected an integer within -2147483648 to 2147483647"},
+      {R"({"big": 18446744073709551615})", [](ConfigReader& r) { r.Int64("big"); },
+       "big: expected an integer within"},
       {R"({"links": {"store": 5}})", [](ConfigReader& r) { r.String("links.store"); },
        "links.store: expected a string, found 5"},
       {R"({"links": {"store": ""}})", [](ConfigReader& r) { r.String("links.store", {.nonEmpty = true}); },
