@@ -1,0 +1,264 @@
+#pragma once
+// The game manager: owns the match. Which state the game is in, which mode is played, every
+// monster of the arena (position 0 is the player's), the start and end of a match, the extra life,
+// the in-match checks, break time and the closing of a crowded arena. Also the look-ups and colour
+// tables, the bot identities and skill levels, the mode set-up and the start-up sequence.
+//
+// The arena is a persistent world: every monster is created once by SpawnPlayer and reused.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "actor/monster_types.h"
+#include "core/item_data.h"
+#include "core/material.h"
+#include "platform/math.h"
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+
+namespace mu {
+
+class PlayerController;
+class AiController;
+class FollowCamera;
+class Camera;
+class Catalogue;
+class PlayerPrefs;
+struct MonsterConfig;
+
+class GameManager : public SceneObject {
+ public:
+  enum class GameMode : int32_t { FFA = 0, Teams = 1, Tag = 2, BattleRoyale = 3, Last = 4 };
+  enum class GameState : int32_t { Menu = 0, Game = 1 };
+  // The monster kinds live beside the monster (actor/monster_types.h); named here as well.
+  using PlayerType = ::mu::PlayerType;
+  using CharacterType = ::mu::CharacterType;
+  using TeamModeColor = ::mu::TeamModeColor;
+  using TagModeColor = ::mu::TagModeColor;
+  using PlayerVertexMaterialType = ::mu::PlayerVertexMaterialType;
+  enum class SkillLevel : int32_t { Beginner = 0, Normal = 1, Professional = 2, Last = 3 };
+  enum class LocalNotifType : int32_t { DailyBonus = 0, SpinWheel = 1 };
+
+  // One solid colour for both monster meshes, one entry per vertex.
+  struct PlayerVertexColorData {
+    std::vector<Color32> monsterMeshColors;
+    std::vector<Color32> ghostMeshColors;
+  };
+
+  // One battle-royale stage: how long it lasts and the scale of its safe area.
+  struct SafeArea {
+    int32_t time = 0;
+    Vec3 size{1, 1, 1};
+  };
+
+  GameManager(std::string name = "GameManager", SceneObject* parent = nullptr);
+  ~GameManager() override;
+
+  static GameManager* instance;
+
+  // --- Fields, in declaration order (configured ones are filled from data/scene.json). ---
+  void* androidReviewManager = nullptr;  // in-app review flow in progress (platform handle)
+  void* playReviewInfo = nullptr;
+  std::vector<SafeArea> safeAreaStages;    // configured
+  SceneObject* safeAreaObject = nullptr;   // the safe area (its box collider)
+  SceneObject* nextSafeAreaObject = nullptr;  // outline of the next safe area
+  float safeAreaMoveSpeed = 1.f;           // configured
+  SceneObject* battleRoyaleObjects = nullptr;  // shown only in BattleRoyale
+  float safeAreaStartSize = 0.18f;
+  Transform* safeAreaPivotTransform = nullptr;
+  Transform* nextSafeAreaPivotTransform = nullptr;
+  int32_t currentSafeAreaStage = 0;
+  float currentSafeAreaTimer = 0;
+  bool isMovingSafeArea = false;
+  bool isStartedBattleRoyale = false;
+  bool isLastSafeAreaStage = false;
+  int32_t alivePlayersCount = 0;
+  int32_t lastPlayerMaxScore = 0;
+  int32_t lastPlayerMass = 0;
+  int32_t lastPlayerTotalKill = 0;
+  int32_t lastPlayerBombCount = 0;
+  int32_t lastBattleRoyalePos = 0;
+  float lastPlayerTimeAlive = 0;
+  bool isCheckingInternetConnection = false;
+  void* app = nullptr;  // analytics back-end application object, once resolved
+  int32_t rankingButtonIndex = 0;                 // leaderboard sign-in: the button that asked
+  std::function<void(bool)> signInFailCallback;   // told about a failed sign-in
+  bool isCanAttemptManualSignIn = true;           // one interactive attempt per run
+  bool isMaxBreakTimeSetted = false;
+  std::vector<PlayerVertexColorData> playerVertexColors;
+  std::vector<PlayerVertexColorData> playerVertexEliteColors;
+  PlayerVertexColorData playerVertexShieldColor;
+  std::vector<PlayerController*> sortedPlayerList;
+  std::string trophyLeaderboardId, bestScoreLeaderboardId, totalKillsLeaderboardId;  // configured
+  std::string trophyLeaderboardIdIOS, bestScoreLeaderboardIdIOS, totalKillsLeaderboardIdIOS;
+  SceneObject* playersParent = nullptr;
+  int32_t joinSameServerCount = 0;
+  int32_t joinSameServerMaxCount = 2;  // configured
+  int32_t startBiggerMass = 1000;      // configured
+  std::vector<int32_t> dailyBonusNotificationIDs;  // configured
+  std::vector<int32_t> spinWheelNotificationIDs;   // configured
+  uint32_t playerLayerMask = 0, megaFoodLayerMask = 0, ghostBonusLayerMask = 0, unSafeAreaLayerMask = 0;
+  FollowCamera* followCamera = nullptr;
+  Camera* mainCamera = nullptr;
+  GameMode lastGameMode = GameMode::Last;
+  GameMode currentGameMode = GameMode::FFA;
+  GameMode newGameMode = GameMode::FFA;
+  GameState currentGameState = GameState::Menu;
+  int32_t playerCount = 20;  // configured; the player's monster included
+  std::vector<Color32> playerColors;       // configured: the colours a monster can wear
+  std::vector<Color32> playerEliteColors;  // configured: the colours of Elite skins
+  Color32 teamModeRedColor, teamModeBlueColor;
+  Color32 tagModeRedColor, tagModeBlueColor, tagModeGreenColor, tagModePurpleColor;
+  Color32 shieldColor;
+  Material* playerVertexMaterial = nullptr;
+  Material* playerVertexTransparentMaterial = nullptr;
+  Material* playerVertexOutlineYellowMaterial = nullptr;
+  Material* playerVertexOutlineRedMaterial = nullptr;
+  Material* playerVertexOutlineBlueMaterial = nullptr;
+  std::array<int32_t, 2> areaRangeX{-100, 100};  // configured: minimum, maximum
+  std::array<int32_t, 2> areaRangeY{-100, 100};
+  std::array<int32_t, 2> battleRoyaleAreaRangeX{-100, 100};
+  std::array<int32_t, 2> battleRoyaleAreaRangeY{-100, 100};
+  const MonsterConfig* monsterTemplate = nullptr;  // configured: what every monster is made from
+  PlayerController* playerInGame = nullptr;
+  std::vector<PlayerController*> playerList;
+  bool isClosingArena = false;
+  std::string androidStoreLink, iosStoreLink, androidDeveloperLink, iosDeveloperLink;  // configured
+  std::string facebookLink, instagramLink, youtubeLink, twitterLink;
+  std::string termsOfUseLink, privacyPolicyLink, supportMailAddress, moreGamesLink;
+  int32_t tagModeColorCount = 4;  // configured
+  SceneObject* bombsParent = nullptr;
+  SceneObject* deathParticlesParent = nullptr;
+  float eatingTolerance = 0.8f;  // configured
+  SkillLevel currentPlayerSkill = SkillLevel::Beginner;
+  std::vector<int32_t> levelXPValues;  // configured: XP needed per level
+  int32_t lastPlayerLevel = 0;
+  bool isStartBigger = false;
+  bool isChangingMode = false;
+  float maxBreakTime = 200.f;  // configured, replaced by remote configuration
+  bool isBreakTime = false;
+  bool isFreezeAI = false;
+
+  // Switches this manager's debug lines.
+  bool debugEnabled = false;
+  // Vertex counts of the monster and ghost meshes (all monsters share the shapes); set when the
+  // meshes are built, read by InitPlayerVertexColors.
+  int monsterMeshVertexCount = 0;
+  int ghostMeshVertexCount = 0;
+  // The start-up steps in the order they ran (for the flow tests and the headless summary).
+  std::vector<std::string> startUpLog;
+  int afterConsentCalls = 0;
+
+  // --- Wiring set up by the game world before Initialize. ---
+  PlayerPrefs* prefs = nullptr;
+  const Catalogue* catalogue = nullptr;
+  // Whether the device reports any network reachability.
+  std::function<bool()> isNetworkReachable;
+
+  // --- Start-up ---
+  // The creation callback, before any other: the screen stays on, 60 frames a second.
+  void Awake();
+  bool screenNeverSleeps = false;
+  int targetFrameRate = 0;
+  // The start callback: the start-up sequence that brings every manager up in order.
+  void StartUp();
+  // Profile defaults, the monsters, the level and the notification channel.
+  void Initialize();
+  void SetDefaultPrefs();
+  void CheckGDPR();
+  void InitPlugins();
+  void InitPluginsAfterConsent();
+  void InitNotifications();
+
+  // --- Match lifecycle ---
+  void SpawnPlayer();
+  void StartGame();
+  void RestartGame();
+  void EndGame(int lastScore, int totalKills, int lastMass, int bombCount, int battleRoyalePos,
+               PlayerController* killerAI, int lastLeaderBoardRank, float timeAlive, int highestLeaderBoardRank);
+  void ChangeGameState(GameState state);
+  void SetMainCameraOrthographic(GameState state);
+  void SetMainCameraPosition(GameState state);
+  void InitPlayerInGame();
+  void CloseArena();
+  void ClosingArena();
+  void SetBreakTimeOn();
+  void SetBreakTimeOff();
+  void BreakTimeAI();
+  void CheckMaxBreakTime();
+  bool CheckInternetConnection() const;
+  void CheckInternetConnectionInGame();
+  void FailedConnectionEndGame();
+  void ConnectionLost();
+  bool IsShowExtraLifePanel() const;
+  // The end menu's match accounting; for now it stops the match's repeating checks.
+  void CalculatePlayerStatisticPanel();
+  // Counts the dead-camera sequences started (for the headless summary and tests).
+  int deadCameraAnimations = 0;
+  bool isDeadCameraAnimationRunning = false;
+
+  // --- Ranking ---
+  void CheckPlayersSort();
+  std::vector<PlayerController*> GetSortedPlayerList(bool pDescending) const;
+  void CheckFirstPlayer();
+  int GetFirstPlayerScore() const;
+
+  // --- Mode set-up ---
+  void ChangeGameMode();
+  // The battle-royale start at the end of its set-up.
+  void StartBattleRoyale();
+  // A monster died in battle royale.
+  void CheckDeadPlayerBattleRoyale();
+  int arenaSetups = 0;     // ChangeGameMode runs that set an arena up
+  int matchesStarted = 0;  // StartGame runs
+
+  // --- Bot identities and skill levels ---
+  void ChangeAiNickname(PlayerController* aiPlayer);
+  const ItemData* CheckAIRandomSkin(PlayerController* pAI);
+  void ChangeAINicknameFont(PlayerController* pAI);
+  void InitNickNameFonts();
+  void SetAISkill(PlayerController* ai);
+  void SetBattleRoyaleAISkill(PlayerController* ai);
+  void SetRandomAiInfo(PlayerController* aiPlayer, int maxValue);
+  // The skin type of the second draw of CheckAIRandomSkin.
+  static SkinType SkinTypeForDraw(float v);
+  void CheckPlayerSkill();
+  void CheckLast5ScoreSum();
+  void CheckSkillPlayCount();
+
+  // --- Look-ups and colour tables ---
+  PlayerController* GetPlayerController(const SceneObject* obj) const;
+  const ItemData* GetSkinData(const std::string& pSkinName) const;
+  const ItemData* GetFontData(const std::string& pFontName) const;
+  static SkinType GetSkinType(const std::string& skinName);
+  static FontType GetFontType(const std::string& fontName);
+  void CreatePlayerMeshes();
+  void InitPlayerVertexColors();
+  static Color GetPremiumParticleColor(Color c);
+  static Color GetSpecialParticleColor(Color c);
+
+  // --- Results (the parts this match spine needs) ---
+  // The player's level index from the stored XP and the level table.
+  int GetPlayerLevel() const;
+
+  // The mode's analytics name and its once-only profile key.
+  static const char* GameModeAnalyticsName(GameMode mode);
+  static const char* GameModePrefsKey(GameMode mode);
+  static const char* GameModeCommandName(GameMode mode);  // ffa, teams, tag, br
+
+  // Timed sequence from the player's death to the menus.
+  Routine DeadCameraAnimation(float timeAlive, PlayerController* killerAI);
+ private:
+  void SetUpBot(PlayerController* bot);
+  void DecideSkill(SkillLevel level);
+  int GetPrefInt(const std::string& key, int fallback = 0) const;
+  void SetPrefInt(const std::string& key, int value);
+
+  std::vector<std::unique_ptr<PlayerController>> ownedMonsters_;
+  std::vector<std::unique_ptr<AiController>> ownedBrains_;
+};
+
+}  // namespace mu

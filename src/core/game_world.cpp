@@ -1,0 +1,146 @@
+#include "core/game_world.h"
+
+#include "actor/player_controller.h"
+#include "core/camera.h"
+#include "core/farm_manager.h"
+#include "core/follow_camera.h"
+#include "core/nick_name_list.h"
+#include "core/update_manager.h"
+#include "hud/in_game_ui_manager.h"
+#include "meta/menu_ui_manager.h"
+#include "meta/quest_manager.h"
+#include "platform/app_context.h"
+#include "platform/config.h"
+#include "platform/device/device_services.h"
+#include "platform/device/network_reachability.h"
+#include "platform/engine.h"
+#include "platform/prefs.h"
+#include "services/ads_manager.h"
+#include "services/analytics_manager.h"
+#include "services/audio_manager.h"
+
+namespace mu {
+
+GameWorld::GameWorld(AppContext& ctx, GameWorldOptions opts)
+    : engine(*ctx.engine), prefs(*ctx.prefs), dataPath(ctx.dataPath), options(opts), ctx_(&ctx) {
+  Build();
+}
+
+GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, GameWorldOptions opts)
+    : engine(e), prefs(p), dataPath(std::move(path)), options(opts) {
+  Build();
+}
+
+GameWorld::~GameWorld() = default;
+
+void GameWorld::Build() {
+  playersParent = std::make_unique<SceneObject>("Players");
+  bombsParent = std::make_unique<SceneObject>("Bombs");
+  deathParticlesParent = std::make_unique<SceneObject>("DeathParticles");
+  battleRoyaleObjects = std::make_unique<SceneObject>("BattleRoyaleObjects");
+  battleRoyaleObjects->SetActive(false);
+  mainCamera = std::make_unique<Camera>("Main Camera");
+  followCamera = std::make_unique<FollowCamera>("FollowCamera");
+
+  ads = std::make_unique<AdsManager>();
+  analytics = std::make_unique<AnalyticsManager>();
+  audio = std::make_unique<AudioManager>();
+  quests = std::make_unique<QuestManager>();
+  farm = std::make_unique<FarmManager>();
+  hud = std::make_unique<InGameUIManager>();
+  hud->SetActive(false);  // the HUD shows in matches only
+  menus = std::make_unique<MenuUIManager>();
+  updateManager = std::make_unique<UpdateManager>();
+  gameManager = std::make_unique<GameManager>();
+  gameManager->Awake();
+
+  audio->prefs = &prefs;
+  menus->prefs = &prefs;
+  menus->skinItems = &catalogue.skinItems;
+  menus->fontItems = &catalogue.fontItems;
+  menus->flags = &catalogue.flags;
+
+  GameManager& gm = *gameManager;
+  gm.prefs = &prefs;
+  gm.catalogue = &catalogue;
+  gm.monsterTemplate = &monsterConfig;
+  gm.playersParent = playersParent.get();
+  gm.bombsParent = bombsParent.get();
+  gm.deathParticlesParent = deathParticlesParent.get();
+  gm.battleRoyaleObjects = battleRoyaleObjects.get();
+  gm.mainCamera = mainCamera.get();
+  gm.followCamera = followCamera.get();
+  gm.playerVertexMaterial = &playerVertexMaterial;
+  gm.playerVertexTransparentMaterial = &playerVertexTransparentMaterial;
+  gm.playerVertexOutlineYellowMaterial = &playerVertexOutlineYellowMaterial;
+  gm.playerVertexOutlineRedMaterial = &playerVertexOutlineRedMaterial;
+  gm.playerVertexOutlineBlueMaterial = &playerVertexOutlineBlueMaterial;
+
+  if (ctx_ && ctx_->services) {
+    DeviceServices& s = *ctx_->services;
+    if (s.network) {
+      NetworkReachability* net = s.network.get();
+      gm.isNetworkReachable = [net] { return net->IsReachable(); };
+    }
+    analytics->remoteConfig = s.remoteConfig.get();
+  }
+}
+
+bool GameWorld::Load(std::string& error) {
+  GameManager& gm = *gameManager;
+  std::string scenePath = DataPath(dataPath, "scene.json");
+  if (!LoadSceneConfig(scenePath, gm, cameraSettings, error)) return false;
+  if (!catalogue.Load(DataPath(dataPath, "catalogue.json"), error)) return false;
+  if (!CheckSceneAgainstCatalogue(scenePath, gm, catalogue, error)) return false;
+  if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;
+  if (!LoadMonsterConfig(DataPath(dataPath, "monster.json"), monsterConfig, error)) return false;
+
+  if (options.bots >= 0) {
+    gm.playerCount = options.bots + 1;
+    if (4 * (gm.playerCount / gm.tagModeColorCount) < gm.playerCount) {
+      error = "--bots: expected a bot count whose monsters fit the " + std::to_string(gm.tagModeColorCount) +
+              " tag colours (" + std::to_string(gm.tagModeColorCount) + " x capacity >= monsters)";
+      return false;
+    }
+  }
+  gm.playerColors = catalogue.palette;
+  gm.playerEliteColors = catalogue.elitePalette;
+  followCamera->inGameAngleX = cameraSettings.inGameAngleX;
+  mainCamera->fieldOfView = cameraSettings.fieldOfView;
+  mainCamera->orthographicSize = cameraSettings.orthographicSize;
+  mainCamera->transform.SetPosition({0, 0, cameraSettings.z});
+  return true;
+}
+
+void GameWorld::StartUp() { gameManager->StartUp(); }
+
+double GameWorld::LoadingSeconds() const {
+  bool online = gameManager->CheckInternetConnection();
+  bool appOpenLoaded = ads->IsAppOpenAdLoaded();
+  return 1.0 + (!online || appOpenLoaded ? 2.0 : 4.0);
+}
+
+bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
+  int before = gameManager->matchesStarted;
+  menus->ClickPlayButton();
+  menus->ClickGameModeButton(static_cast<int>(mode));
+  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+bool GameWorld::PlayAgain() {
+  int before = gameManager->matchesStarted;
+  menus->ClickPlayAgainButtonEndMenu();
+  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+void GameWorld::Frame() { engine.Frame(1.0 / 60.0); }
+
+void GameWorld::RunSeconds(double seconds) { engine.RunFor(seconds, 1.0 / 60.0); }
+
+void GameWorld::RunFrames(int frames) {
+  for (int i = 0; i < frames; ++i) Frame();
+}
+
+}  // namespace mu

@@ -1,0 +1,51 @@
+#pragma once
+// The in-match HUD. For now the flags and panels the match lifecycle reads and writes (extra life,
+// exit, break time, the arena-closing countdown) and the calls it receives; the score texts,
+// scoreboard, controls and minimap come with the HUD work.
+#include <string>
+
+#include "platform/routine.h"
+#include "platform/scene_object.h"
+
+namespace mu {
+
+class InGameUIManager : public SceneObject {
+ public:
+  explicit InGameUIManager(std::string name = "InGameUIManager", SceneObject* parent = nullptr);
+  ~InGameUIManager() override;
+  static InGameUIManager* instance;
+
+  bool debugEnabled = false;
+  bool isLife = true;   // the extra life of this match is still available
+  bool isExit = false;  // the player left through the exit panel
+  bool isBreakTimeNotificationShown = false;
+  float breakTimeNotificationValue = 0;
+  bool isBreakTimePanelShown = false;
+  bool isClosingArenaPanelShown = false;
+  int closingArenaRemaining = 0;   // the number the closing countdown shows
+  bool isPauseButtonInteractable = true;
+  int initializeCount = 0;
+  int scoreBoardInits = 0;
+  int scoreTextRefreshes = 0;
+
+  // Sets the HUD up for a match (StartGame, RestartGame), after the HUD object is activated.
+  void Initialize();
+  // Sets the scoreboard up for the mode (mode set-up).
+  void InitScoreBoard();
+  // Refreshes the player's score text.
+  void CheckScoreText();
+  // The HUD's side of the end of a life.
+  void EndGame();
+  void ShowBreakTimeNotification(float time);
+  void HideBreakTimeNotification();
+  void ShowBreakTimePanel();
+  void HideBreakTimePanel();
+  // Starts the arena-closing countdown.
+  void CloseArena();
+
+ private:
+  Routine ClosingArena();
+  RoutineHandle closingRoutine_;
+};
+
+}  // namespace mu

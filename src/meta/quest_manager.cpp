@@ -1,0 +1,22 @@
+#include "meta/quest_manager.h"
+
+namespace mu {
+
+QuestManager* QuestManager::instance = nullptr;
+
+QuestManager::QuestManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+  if (!instance) instance = this;
+}
+
+QuestManager::~QuestManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void QuestManager::Initialize() { isInitialized = true; }
+
+void QuestManager::ProgressQuest(QuestType type, GameManager::GameMode mode, int value) {
+  auto i = static_cast<size_t>(type);
+  if (i < progressCalls.size()) ++progressCalls[i];
+}
+
+}  // namespace mu

@@ -1,0 +1,52 @@
+#include "services/analytics_manager.h"
+
+#include "platform/device/remote_config.h"
+#include "platform/log.h"
+
+namespace mu {
+
+AnalyticsManager* AnalyticsManager::instance = nullptr;
+
+AnalyticsManager::AnalyticsManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+  if (!instance) instance = this;
+}
+
+AnalyticsManager::~AnalyticsManager() {
+  if (instance == this) instance = nullptr;
+}
+
+void AnalyticsManager::Initialize() { isInitialized = true; }
+
+void AnalyticsManager::GA_GameModeEvent(const std::string& modeName) { Record("GameMode", modeName); }
+
+void AnalyticsManager::GA_PlayerSkillEvent(const std::string& skillName) { Record("PlayerSkill", skillName); }
+
+void AnalyticsManager::GA_StartProgressionEvent(const std::string& modeName) { Record("Start", modeName); }
+
+void AnalyticsManager::GA_LastScoreEvent(int lastScore, const std::string& modeName) {
+  Record("LastScore", modeName + ":" + std::to_string(lastScore));
+}
+
+bool AnalyticsManager::IsRemoteConfigReady() const {
+  return remoteConfig ? remoteConfig->IsFetched() : isRemoteConfigReady;
+}
+
+std::string AnalyticsManager::GetRemoteValue(const std::string& key, const std::string& fallback) const {
+  if (!IsRemoteConfigReady()) return fallback;
+  if (remoteConfig) return remoteConfig->GetString(key, fallback);
+  auto it = remoteValues.find(key);
+  return it == remoteValues.end() ? fallback : it->second;
+}
+
+int AnalyticsManager::Count(const std::string& name) const {
+  int n = 0;
+  for (const Event& e : events) n += e.name == name ? 1 : 0;
+  return n;
+}
+
+void AnalyticsManager::Record(std::string name, std::string value) {
+  if (debugEnabled) LogDebug("Analytics", "{} {}", name, value);
+  events.push_back({std::move(name), std::move(value)});
+}
+
+}  // namespace mu
