@@ -135,6 +135,7 @@ void PlayerPrefs::Open(const std::string& dataDir) {
   OpenResult r = TryOpen(reason);
   if (r == OpenResult::Ok) return;
   CloseDb();
+  values_.clear();  // rows read before the damage showed are not on any file we keep using
   if (r == OpenResult::Damaged) {
     std::string movedTo;
     if (SetAside(movedTo)) {
