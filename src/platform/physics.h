@@ -1,13 +1,113 @@
 #pragma once
-// 2D physics over Box2D (to be filled in: bodies, colliders, contacts, queries).
+// 2D physics over Box2D, for an arena seen from above: Box2D x, y are the transform's x, y (z is
+// left alone), gravity is zero. How to use it:
+//   Rigidbody& rb = engine.physics().AddBody(monster, Rigidbody::Type::Dynamic);
+//   rb.SetMass(1); rb.SetLinearDamping(2); rb.SetFixedRotation(true);
+//   Collider& body = rb.AddCircle(0.5f);                 // on the monster itself
+//   Collider& centre = rb.AddCircle(0.1f, {}, &child);   // on a child: its tag, layer, activation
+//   centre.SetTrigger(true); rb.SetHandler(this);        // `this` derives from ContactHandler
+//   rb.AddForce(dir * speed, Rigidbody::ForceMode::Impulse);   body.SetRadius(cellSize);
+//   engine.physics().OverlapCircleAll(p, r, 1u << kFoodLayer, hits);   // reuse `hits`
+// Callbacks (enter / stay / exit, trigger or collision) come after each step, never inside Box2D;
+// handlers may switch anything off. Deactivating an object takes its body or collider out at once
+// (the other side gets its exit); destroying the object destroys them. Contacts need a dynamic body
+// on one side (Box2D's rule): static and kinematic bodies never touch each other.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/math.h"
+#include "platform/physics_body.h"
+#include "platform/physics_collider.h"
+#include "platform/physics_contact_handler.h"
+
+class b2World;
+
 namespace mu {
+
 class Engine;
+class SceneObject;
+class ContactTracker;
+
+constexpr uint32_t kAllLayers = 0xFFFFFFFFu;
+
+struct RaycastHit {
+  Collider* collider = nullptr;
+  Vec2 point{};
+  Vec2 normal{};
+  float distance = 0;
+};
+
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(engine) {}
-  // One physics step of dt seconds, then the trigger and collision callbacks.
-  void Step(float dt) {}
+  explicit PhysicsWorld(Engine& engine);
+  ~PhysicsWorld();
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+  // One physics step of dt seconds: forces and moves, Box2D, transforms written back, then the
+  // trigger and collision callbacks.
+  void Step(float dt);
+
+  int velocityIterations = 8;
+  int positionIterations = 3;
+  // Queries see triggers too unless this is cleared.
+  bool queriesHitTriggers = true;
+  bool debugEnabled = false;
+
+  // A body for the object (one per object); owned by the world, destroyed with the object.
+  Rigidbody& AddBody(SceneObject& object, Rigidbody::Type type = Rigidbody::Type::Dynamic);
+  // The body of an object, or null (a linear search: for set-up code, not per frame).
+  Rigidbody* FindBody(const SceneObject& object) const;
+  void DestroyBody(Rigidbody& body);
+
+  // Layer collision matrix (symmetric, every pair collides by default). Queries ignore it.
+  void SetLayerCollision(int layerA, int layerB, bool collide);
+  bool LayersCollide(int layerA, int layerB) const;
+  uint32_t LayerCollisionMask(int layer) const;
+
+  // Every live collider (triggers too unless queriesHitTriggers is off) whose layer is in the mask
+  // and whose shape overlaps the circle. `out` is cleared first; returns its size.
+  int OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out);
+  // The overlapping collider whose shape lies nearest the centre, or null.
+  Collider* OverlapCircle(Vec2 center, float radius, uint32_t layerMask);
+  // The first collider of the mask hit along the ray from origin towards direction, within distance.
+  bool Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RaycastHit& hit);
+
+  size_t bodyCount() const { return bodies_.size(); }
+  // Collider pairs touching now.
+  size_t touchingPairCount() const;
+  int64_t stepCount() const { return step_; }
+  Engine& engine() const { return engine_; }
+  // The Box2D world, for benchmarks and debug drawing only.
+  b2World& native() { return *world_; }
+
  private:
+  friend class Rigidbody;
+  friend class Collider;
+  struct Callbacks;
+
+  void SetMoving(Rigidbody& body, bool moving);
+  void QueueForce(Rigidbody& body);
+  void QueueMove(Rigidbody& body);
+  // Writes a body's x, y into its object without the transform telling the body back.
+  void WriteTransform(Rigidbody& body, Vec2 p);
+  void WriteBackTransforms();
+  void RefilterAll();
+
   Engine& engine_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Callbacks> callbacks_;
+  std::unique_ptr<ContactTracker> contacts_;
+  std::vector<std::unique_ptr<Rigidbody>> bodies_;
+  std::vector<Rigidbody*> moving_;   // dynamic and kinematic bodies, written back after each step
+  std::vector<Rigidbody*> forces_;   // bodies with a force to apply in the next step
+  std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
+  std::array<uint32_t, 32> layerMasks_;
+  int64_t step_ = 0;
+  float lastDt_ = 0.02f;
+  bool writingTransforms_ = false;
 };
+
 }  // namespace mu

@@ -1,0 +1,317 @@
+#include "platform/physics.h"
+
+#include <box2d/box2d.h>
+#include <box2d/b2_distance.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics_contacts.h"
+#include "platform/scene_object.h"
+
+namespace mu {
+
+namespace {
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+bool InMask(uint32_t mask, int layer) { return (mask >> layer) & 1u; }
+
+// Distance from a point to a fixture's shape (0 inside a box, negative inside a circle).
+float DistanceTo(b2Fixture* f, b2Vec2 p) {
+  const b2Shape* s = f->GetShape();
+  const b2Transform& xf = f->GetBody()->GetTransform();
+  if (s->GetType() == b2Shape::e_circle) {
+    auto* c = static_cast<const b2CircleShape*>(s);
+    return (p - b2Mul(xf, c->m_p)).Length() - c->m_radius;
+  }
+  b2CircleShape point;
+  point.m_radius = 0;
+  point.m_p.SetZero();
+  b2DistanceInput in;
+  in.proxyA.Set(&point, 0);
+  in.proxyB.Set(s, 0);
+  in.transformA.Set(p, 0);
+  in.transformB = xf;
+  in.useRadii = true;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput out;
+  b2Distance(&out, &cache, &in);
+  return out.distance;
+}
+
+struct OverlapQuery : b2QueryCallback {
+  b2Vec2 center;
+  float radius = 0;
+  uint32_t mask = 0;
+  bool triggers = true;
+  std::vector<Collider*>* out = nullptr;  // all hits, or only the nearest when null
+  Collider* best = nullptr;
+  float bestDistance = std::numeric_limits<float>::max();
+
+  bool ReportFixture(b2Fixture* f) override {
+    Collider* c = ColliderOf(f);
+    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor()) || !c->IsLive()) return true;
+    float d = DistanceTo(f, center);
+    if (d > radius) return true;
+    if (out) {
+      out->push_back(c);
+    } else if (d < bestDistance) {
+      bestDistance = d;
+      best = c;
+    }
+    return true;
+  }
+};
+
+struct RayQuery : b2RayCastCallback {
+  uint32_t mask = 0;
+  bool triggers = true;
+  Collider* hit = nullptr;
+  b2Vec2 point, normal;
+  float fraction = 1;
+
+  float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+    Collider* c = ColliderOf(f);
+    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor()) || !c->IsLive()) return -1;
+    hit = c;
+    point = p;
+    normal = n;
+    fraction = frac;
+    return frac;  // keep looking for a nearer one
+  }
+};
+}  // namespace
+
+// Box2D's listener and filter: they only record; nothing of the game runs inside the step.
+struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
+  PhysicsWorld* world = nullptr;
+
+  void BeginContact(b2Contact* c) override {
+    b2Fixture* a = c->GetFixtureA();
+    b2Fixture* b = c->GetFixtureB();
+    world->contacts_->Begin(ColliderOf(a), ColliderOf(b), a->IsSensor() || b->IsSensor(), world->step_);
+  }
+  void EndContact(b2Contact* c) override {
+    world->contacts_->End(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()));
+  }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    return InMask(world->layerMasks_[ColliderOf(a)->layer()], ColliderOf(b)->layer());
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : engine_(engine),
+      world_(std::make_unique<b2World>(b2Vec2(0, 0))),
+      callbacks_(std::make_unique<Callbacks>()),
+      contacts_(std::make_unique<ContactTracker>()) {
+  layerMasks_.fill(kAllLayers);
+  callbacks_->world = this;
+  world_->SetContactListener(callbacks_.get());
+  world_->SetContactFilter(callbacks_.get());
+  // Monsters never rest, and a food item reappearing under a sleeping body would go unnoticed.
+  world_->SetAllowSleeping(false);
+  // Forces are applied as impulses by Step itself, so Box2D need not clear every body each step.
+  world_->SetAutoClearForces(false);
+  moving_.reserve(1024);
+  forces_.reserve(1024);
+  moves_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  // Bodies left at shutdown: destroy them while their objects are still alive, callbacks off.
+  world_->SetContactListener(nullptr);
+  while (!bodies_.empty()) DestroyBody(*bodies_.back());
+}
+
+Rigidbody& PhysicsWorld::AddBody(SceneObject& object, Rigidbody::Type type) {
+  if (Rigidbody* existing = FindBody(object)) {
+    LogWarn("Physics", "{} already has a body; the existing one is used", object.Path());
+    return *existing;
+  }
+  auto body = std::unique_ptr<Rigidbody>(new Rigidbody(*this, object, type));
+  Rigidbody& ref = *body;
+  ref.index_ = bodies_.size();
+  bodies_.push_back(std::move(body));
+  if (ref.moving()) SetMoving(ref, true);
+  return ref;
+}
+
+Rigidbody* PhysicsWorld::FindBody(const SceneObject& object) const {
+  for (const auto& b : bodies_)
+    if (&b->object() == &object) return b.get();
+  return nullptr;
+}
+
+void PhysicsWorld::DestroyBody(Rigidbody& body) {
+  size_t i = body.index_;
+  if (i >= bodies_.size() || bodies_[i].get() != &body) return;
+  SetMoving(body, false);
+  auto drop = [&](std::vector<Rigidbody*>& v) { v.erase(std::remove(v.begin(), v.end(), &body), v.end()); };
+  drop(forces_);
+  drop(moves_);
+  std::unique_ptr<Rigidbody> dead = std::move(bodies_[i]);
+  if (i + 1 != bodies_.size()) {
+    bodies_[i] = std::move(bodies_.back());
+    bodies_[i]->index_ = i;
+  }
+  bodies_.pop_back();
+  dead.reset();
+}
+
+void PhysicsWorld::SetMoving(Rigidbody& body, bool moving) {
+  bool listed = body.movingIndex_ != SIZE_MAX;
+  if (moving == listed) return;
+  if (moving) {
+    body.movingIndex_ = moving_.size();
+    moving_.push_back(&body);
+    return;
+  }
+  size_t i = body.movingIndex_;
+  moving_[i] = moving_.back();
+  moving_[i]->movingIndex_ = i;
+  moving_.pop_back();
+  body.movingIndex_ = SIZE_MAX;
+}
+
+void PhysicsWorld::QueueForce(Rigidbody& body) {
+  body.hasForce_ = true;
+  forces_.push_back(&body);
+}
+
+void PhysicsWorld::QueueMove(Rigidbody& body) {
+  body.hasMove_ = true;
+  moves_.push_back(&body);
+}
+
+void PhysicsWorld::Step(float dt) {
+  if (dt <= 0) return;
+  ++step_;
+  lastDt_ = dt;
+  // Forces act over this step: the same as an impulse of force × dt before it.
+  for (Rigidbody* b : forces_) {
+    if (b->hasForce_ && b->IsSimulated()) b->body_->ApplyLinearImpulseToCenter({b->force_.x * dt, b->force_.y * dt}, true);
+    b->force_ = {};
+    b->hasForce_ = false;
+  }
+  forces_.clear();
+  // MovePosition: the velocity that reaches the target in this step, restored afterwards.
+  for (Rigidbody* b : moves_) {
+    if (!b->hasMove_) continue;
+    b->moveSavedVelocity_ = b->velocity();
+    Vec2 v = (b->moveTarget_ - b->position()) / dt;
+    b->body_->SetLinearVelocity({v.x, v.y});
+  }
+  world_->Step(dt, velocityIterations, positionIterations);
+  for (Rigidbody* b : moves_) {
+    if (!b->hasMove_) continue;
+    b->hasMove_ = false;
+    b->SetVelocity(b->moveSavedVelocity_);
+  }
+  moves_.clear();
+  WriteBackTransforms();
+  contacts_->Dispatch(step_);
+}
+
+void PhysicsWorld::WriteTransform(Rigidbody& body, Vec2 p) {
+  body.written_ = p;
+  bool was = writingTransforms_;
+  writingTransforms_ = true;
+  body.object().transform.SetPositionFromPhysics({p.x, p.y, body.z_});
+  writingTransforms_ = was;
+}
+
+void PhysicsWorld::WriteBackTransforms() {
+  writingTransforms_ = true;
+  // By index: a child body told that its parent moved may teleport, never add or remove bodies.
+  for (size_t i = 0; i < moving_.size(); ++i) {
+    Rigidbody* b = moving_[i];
+    if (!b->IsSimulated()) continue;
+    const b2Vec2& p = b->body_->GetPosition();
+    if (p.x == b->written_.x && p.y == b->written_.y) continue;
+    b->written_ = {p.x, p.y};
+    b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
+  }
+  writingTransforms_ = false;
+}
+
+size_t PhysicsWorld::touchingPairCount() const { return contacts_->touchingCount(); }
+
+void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return;
+  uint32_t ba = 1u << a, bb = 1u << b;
+  uint32_t oldA = layerMasks_[a], oldB = layerMasks_[b];
+  if (collide) {
+    layerMasks_[a] |= bb;
+    layerMasks_[b] |= ba;
+  } else {
+    layerMasks_[a] &= ~bb;
+    layerMasks_[b] &= ~ba;
+  }
+  if (oldA != layerMasks_[a] || oldB != layerMasks_[b]) RefilterAll();
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return InMask(layerMasks_[a], b);
+}
+
+uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
+  return layer >= 0 && layer <= 31 ? layerMasks_[layer] : 0u;
+}
+
+void PhysicsWorld::RefilterAll() {
+  // Box2D re-checks the filter of the touched fixtures' contacts in its next step.
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+}
+
+int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
+  out.clear();
+  OverlapQuery q;
+  q.center = {center.x, center.y};
+  q.radius = std::max(radius, 0.f);
+  q.mask = layerMask;
+  q.triggers = queriesHitTriggers;
+  q.out = &out;
+  b2AABB box;
+  box.lowerBound = {center.x - q.radius, center.y - q.radius};
+  box.upperBound = {center.x + q.radius, center.y + q.radius};
+  world_->QueryAABB(&q, box);
+  return static_cast<int>(out.size());
+}
+
+Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
+  OverlapQuery q;
+  q.center = {center.x, center.y};
+  q.radius = std::max(radius, 0.f);
+  q.mask = layerMask;
+  q.triggers = queriesHitTriggers;
+  b2AABB box;
+  box.lowerBound = {center.x - q.radius, center.y - q.radius};
+  box.upperBound = {center.x + q.radius, center.y + q.radius};
+  world_->QueryAABB(&q, box);
+  return q.best;
+}
+
+bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RaycastHit& hit) {
+  hit = {};
+  Vec2 dir = direction.Normalized();
+  if (distance <= 0 || dir.SqrLength() == 0) return false;
+  RayQuery q;
+  q.mask = layerMask;
+  q.triggers = queriesHitTriggers;
+  b2Vec2 p1{origin.x, origin.y};
+  b2Vec2 p2{origin.x + dir.x * distance, origin.y + dir.y * distance};
+  world_->RayCast(&q, p1, p2);
+  if (!q.hit) return false;
+  hit.collider = q.hit;
+  hit.point = {q.point.x, q.point.y};
+  hit.normal = {q.normal.x, q.normal.y};
+  hit.distance = q.fraction * distance;
+  return true;
+}
+
+}  // namespace mu

@@ -1,0 +1,671 @@
+#include "platform/physics.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/scene_object.h"
+#include "support/test_world.h"
+
+namespace mu {
+namespace {
+
+std::string Name(const char* prefix, int i) {
+  std::string s(prefix);
+  s.append(std::to_string(i));
+  return s;
+}
+
+struct Call {
+  std::string kind;
+  const Collider* self;
+  const Collider* other;
+  int64_t step;
+};
+
+// Records every callback; `react` lets a test act from inside the dispatch.
+class Recorder : public ContactHandler {
+ public:
+  explicit Recorder(PhysicsWorld& w) : world(w) {}
+  void OnTriggerEnter(Collider& s, Collider& o) override { Add("TriggerEnter", s, o); }
+  void OnTriggerStay(Collider& s, Collider& o) override { Add("TriggerStay", s, o); }
+  void OnTriggerExit(Collider& s, Collider& o) override { Add("TriggerExit", s, o); }
+  void OnCollisionEnter(Collider& s, Collider& o) override { Add("CollisionEnter", s, o); }
+  void OnCollisionStay(Collider& s, Collider& o) override { Add("CollisionStay", s, o); }
+  void OnCollisionExit(Collider& s, Collider& o) override { Add("CollisionExit", s, o); }
+
+  int Count(const std::string& kind, const Collider* self = nullptr, const Collider* other = nullptr) const {
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const Call& c) {
+      return c.kind == kind && (!self || c.self == self) && (!other || c.other == other);
+    }));
+  }
+  std::vector<int64_t> Steps(const std::string& kind) const {
+    std::vector<int64_t> s;
+    for (const Call& c : calls)
+      if (c.kind == kind) s.push_back(c.step);
+    return s;
+  }
+
+  PhysicsWorld& world;
+  std::vector<Call> calls;
+  int notLive = 0;  // callbacks that reached a switched-off collider
+  std::function<void(const std::string&, Collider&, Collider&)> react;
+
+ private:
+  void Add(const char* kind, Collider& s, Collider& o) {
+    if (!s.IsLive() || !s.object().activeInHierarchy()) ++notLive;
+    calls.push_back({kind, &s, &o, world.stepCount()});
+    if (react) react(kind, s, o);
+  }
+};
+
+class PhysicsTest : public mu::testing::TestWorld {
+ protected:
+  PhysicsWorld& physics() { return engine.physics(); }
+
+  SceneObject& Make(const std::string& name, Vec2 pos, SceneObject* parent = nullptr, int layer = 0,
+                    const std::string& tag = "Untagged") {
+    objects.push_back(std::make_unique<SceneObject>(name, parent));
+    SceneObject& o = *objects.back();
+    o.layer = layer;
+    o.tag = tag;
+    o.transform.SetPosition({pos.x, pos.y, 0});
+    return o;
+  }
+  // A dynamic circle at rest, no damping.
+  Rigidbody& Mover(SceneObject& o, float radius = 0.5f, bool trigger = false) {
+    Rigidbody& rb = physics().AddBody(o, Rigidbody::Type::Dynamic);
+    rb.SetFixedRotation(true);
+    rb.AddCircle(radius).SetTrigger(trigger);
+    return rb;
+  }
+  Collider& StaticCircle(SceneObject& o, float radius, bool trigger) {
+    Collider& c = physics().AddBody(o, Rigidbody::Type::Static).AddCircle(radius);
+    c.SetTrigger(trigger);
+    return c;
+  }
+  // Exactly one physics step per frame.
+  void Step(int n = 1) {
+    for (int i = 0; i < n; ++i) engine.Frame(engine.time.fixedDeltaTime);
+  }
+
+  std::vector<std::unique_ptr<SceneObject>> objects;
+};
+
+TEST_F(PhysicsTest, EnterOnceStayEveryStepExitOnce) {
+  SceneObject& zoneObj = Make("Zone", {0, 0});
+  Collider& zone = StaticCircle(zoneObj, 1.f, true);
+  SceneObject& moverObj = Make("Mover", {-5, 0});
+  Rigidbody& mover = Mover(moverObj);
+  Recorder zoneRec(physics()), moverRec(physics());
+  zone.SetHandler(&zoneRec);
+  mover.SetHandler(&moverRec);
+
+  Step(2);
+  EXPECT_TRUE(zoneRec.calls.empty());
+  moverObj.transform.SetPosition({0.5f, 0, 0});
+  Step(1);
+  const int64_t enterStep = physics().stepCount();
+  Step(4);
+  mover.SetPosition({5, 0});
+  Step(1);
+  const int64_t exitStep = physics().stepCount();
+  Step(3);
+
+  for (Recorder* r : {&zoneRec, &moverRec}) {
+    EXPECT_EQ(r->Steps("TriggerEnter"), std::vector<int64_t>{enterStep});
+    EXPECT_EQ(r->Steps("TriggerExit"), std::vector<int64_t>{exitStep});
+    std::vector<int64_t> stays;
+    for (int64_t s = enterStep + 1; s < exitStep; ++s) stays.push_back(s);
+    EXPECT_EQ(r->Steps("TriggerStay"), stays);
+    EXPECT_EQ(r->notLive, 0);
+  }
+  ASSERT_FALSE(zoneRec.calls.empty());
+  EXPECT_EQ(zoneRec.calls[0].self, &zone);
+  EXPECT_EQ(zoneRec.calls[0].other, &mover.collider(0));
+  EXPECT_EQ(moverRec.calls[0].other->object().name, "Zone");
+  EXPECT_EQ(physics().touchingPairCount(), 0u);
+}
+
+// A trigger on either side gives trigger callbacks; two solids give collision callbacks.
+TEST_F(PhysicsTest, TriggerAndSolidContactsBothReport) {
+  struct Case {
+    bool moverTrigger, wallTrigger;
+    const char* enter;
+    const char* exit;
+    bool blocks;
+  } cases[] = {
+      {false, false, "CollisionEnter", "CollisionExit", true},
+      {true, false, "TriggerEnter", "TriggerExit", false},
+      {false, true, "TriggerEnter", "TriggerExit", false},
+      {true, true, "TriggerEnter", "TriggerExit", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.enter << " mover trigger " << c.moverTrigger << " wall trigger " << c.wallTrigger);
+    SceneObject& wallObj = Make("Wall", {2, 0});
+    Collider& wall = physics().AddBody(wallObj, Rigidbody::Type::Static).AddBox({1, 10});
+    wall.SetTrigger(c.wallTrigger);
+    SceneObject& moverObj = Make("Mover", {0, 0});
+    Rigidbody& mover = Mover(moverObj, 0.5f, c.moverTrigger);
+    Recorder rec(physics());
+    mover.SetHandler(&rec);
+    wall.SetHandler(&rec);
+
+    mover.SetVelocity({6, 0});
+    Step(30);
+    EXPECT_EQ(rec.Count(c.enter, &mover.collider(0), &wall), 1);
+    EXPECT_EQ(rec.Count(c.enter, &wall, &mover.collider(0)), 1);
+    if (c.blocks) {
+      EXPECT_LT(mover.position().x, 1.05f);  // stopped by the wall
+      mover.SetVelocity({-6, 0});
+      Step(10);
+      EXPECT_GT(rec.Count("CollisionStay"), 0);
+    } else {
+      EXPECT_GT(mover.position().x, 3.f);  // passed through
+    }
+    Step(30);
+    EXPECT_EQ(rec.Count(c.exit, &mover.collider(0), &wall), 1);
+    EXPECT_EQ(rec.Count(c.exit, &wall, &mover.collider(0)), 1);
+    EXPECT_EQ(rec.notLive, 0);
+    objects.clear();
+  }
+}
+
+// The side left behind hears the exit; the switched-off side hears nothing.
+TEST_F(PhysicsTest, SwitchingOneSideOffGivesTheOtherItsExit) {
+  enum What { DeactivateZone, DeactivateMover, DisableZoneCollider, DisableMoverCollider };
+  for (What what : {DeactivateZone, DeactivateMover, DisableZoneCollider, DisableMoverCollider}) {
+    SCOPED_TRACE(what);
+    SceneObject& zoneObj = Make("Zone", {0, 0});
+    Collider& zone = StaticCircle(zoneObj, 1.f, true);
+    SceneObject& moverObj = Make("Mover", {0.2f, 0});
+    Rigidbody& mover = Mover(moverObj);
+    Recorder zoneRec(physics()), moverRec(physics());
+    zone.SetHandler(&zoneRec);
+    mover.SetHandler(&moverRec);
+    Step(3);
+    ASSERT_EQ(zoneRec.Count("TriggerEnter"), 1);
+
+    bool zoneOff = what == DeactivateZone || what == DisableZoneCollider;
+    switch (what) {
+      case DeactivateZone: zoneObj.SetActive(false); break;
+      case DeactivateMover: moverObj.SetActive(false); break;
+      case DisableZoneCollider: zone.SetEnabled(false); break;
+      case DisableMoverCollider: mover.collider(0).SetEnabled(false); break;
+    }
+    Step(3);
+    Recorder& off = zoneOff ? zoneRec : moverRec;
+    Recorder& stays = zoneOff ? moverRec : zoneRec;
+    EXPECT_EQ(stays.Count("TriggerExit"), 1);
+    EXPECT_EQ(off.Count("TriggerExit"), 0);
+    EXPECT_EQ(stays.calls.back().kind, "TriggerExit");
+    EXPECT_EQ(zoneRec.notLive + moverRec.notLive, 0);
+    EXPECT_EQ(physics().touchingPairCount(), 0u);
+
+    // Back on: a fresh enter for both.
+    zoneObj.SetActive(true);
+    moverObj.SetActive(true);
+    zone.SetEnabled(true);
+    mover.collider(0).SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(zoneRec.Count("TriggerEnter"), 2);
+    EXPECT_EQ(moverRec.Count("TriggerEnter"), 2);
+    objects.clear();
+  }
+}
+
+TEST_F(PhysicsTest, EaterSwitchingFoodOffInsideCallbacksIsSafe) {
+  SceneObject& eaterObj = Make("Eater", {0, 0});
+  Rigidbody& eater = Mover(eaterObj, 2.f);
+  std::vector<SceneObject*> food;
+  for (int i = 0; i < 20; ++i) {
+    SceneObject& f = Make(Name("Food", i), {-1.5f + 0.15f * i, 0.3f}, nullptr, 0, "Food");
+    StaticCircle(f, 0.2f, true);
+    food.push_back(&f);
+  }
+  Recorder rec(physics());
+  eater.SetHandler(&rec);
+  rec.react = [&](const std::string& kind, Collider& self, Collider& other) {
+    if (kind == "TriggerEnter" && other.CompareTag("Food")) {
+      other.object().SetActive(false);
+      self.SetRadius(self.radius() + 0.01f);  // grows while eating
+    }
+  };
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter"), 20);
+  EXPECT_EQ(rec.Count("TriggerExit"), 20);  // each food left as it was eaten
+  for (SceneObject* f : food) EXPECT_FALSE(f->activeInHierarchy());
+  EXPECT_NEAR(eater.collider(0).radius(), 2.2f, 1e-4f);
+  Step(3);
+  EXPECT_EQ(rec.calls.size(), 40u);
+  EXPECT_EQ(rec.Count("TriggerStay"), 0);
+  EXPECT_EQ(physics().touchingPairCount(), 0u);
+}
+
+TEST_F(PhysicsTest, ReceiverDeactivatingItselfHearsNothingMore) {
+  SceneObject& eaterObj = Make("Eater", {0, 0});
+  Rigidbody& eater = Mover(eaterObj, 2.f);
+  Recorder eaterRec(physics()), foodRec(physics());
+  eater.SetHandler(&eaterRec);
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& f = Make("Food", {0.2f * i, 0}, nullptr, 0, "Food");
+    StaticCircle(f, 0.2f, true).SetHandler(&foodRec);
+  }
+  eaterRec.react = [&](const std::string&, Collider& self, Collider&) { self.object().SetActive(false); };
+  Step(3);
+  EXPECT_EQ(eaterRec.calls.size(), 1u);
+  EXPECT_EQ(eaterRec.notLive + foodRec.notLive, 0);
+  // Every food that heard an enter heard its exit; the others heard nothing.
+  EXPECT_EQ(foodRec.Count("TriggerEnter"), foodRec.Count("TriggerExit"));
+  EXPECT_LE(foodRec.Count("TriggerEnter"), 1);
+  EXPECT_EQ(foodRec.Count("TriggerStay"), 0);
+}
+
+TEST_F(PhysicsTest, DeactivatedBodyHasNoCallbacksAndNoQueryHits) {
+  SceneObject& zoneObj = Make("Zone", {0, 0});
+  Collider& zone = StaticCircle(zoneObj, 1.f, true);
+  Recorder rec(physics());
+  zone.SetHandler(&rec);
+  SceneObject& moverObj = Make("Mover", {0.3f, 0});
+  moverObj.SetActive(false);
+  Rigidbody& mover = Mover(moverObj);  // made while inactive
+  mover.SetVelocity({0.5f, 0});
+  std::vector<Collider*> hits;
+  Step(5);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_FALSE(mover.IsSimulated());
+  EXPECT_EQ(physics().OverlapCircleAll({0.3f, 0}, 0.1f, kAllLayers, hits), 1);  // only the zone
+  EXPECT_EQ(hits[0], &zone);
+  EXPECT_FLOAT_EQ(mover.position().x, 0.3f);
+
+  moverObj.SetActive(true);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter"), 1);
+  EXPECT_EQ(physics().OverlapCircleAll({0.3f, 0}, 0.1f, kAllLayers, hits), 2);
+}
+
+TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
+  // Colliders around the origin on layers 3, 5 and 7, one far away, one inactive, one disabled.
+  Collider& a = StaticCircle(Make("A", {1, 0}, nullptr, 3), 0.5f, false);
+  Collider& b = StaticCircle(Make("B", {0, 2}, nullptr, 5), 0.5f, true);
+  Collider& c = physics().AddBody(Make("C", {-1.5f, 0}, nullptr, 7), Rigidbody::Type::Static).AddBox({1, 1});
+  StaticCircle(Make("Far", {10, 0}, nullptr, 3), 0.5f, false);
+  SceneObject& inactive = Make("Inactive", {0, 0}, nullptr, 3);
+  StaticCircle(inactive, 0.5f, false);
+  inactive.SetActive(false);
+  StaticCircle(Make("Disabled", {0, 0}, nullptr, 5), 0.5f, true).SetEnabled(false);
+
+  struct Case {
+    uint32_t mask;
+    std::vector<Collider*> expected;
+    Collider* nearest;
+  } cases[] = {
+      {kAllLayers, {&a, &b, &c}, &a},  // A's edge is 0.5 from the centre, the box's about 1
+      {1u << 3, {&a}, &a},
+      {(1u << 5) | (1u << 7), {&b, &c}, &c},
+      {1u << 4, {}, nullptr},
+  };
+  std::vector<Collider*> hits;
+  hits.reserve(16);
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mask);
+    physics().OverlapCircleAll({0, 0}, 1.6f, k.mask, hits);
+    std::vector<Collider*> got = hits, want = k.expected;
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(got, want);
+    Collider* n = physics().OverlapCircle({0, 0}, 1.6f, k.mask);
+    EXPECT_EQ(n, k.nearest);
+  }
+  EXPECT_EQ(physics().OverlapCircle({0, 1.4f}, 0.2f, kAllLayers), &b);
+  physics().queriesHitTriggers = false;
+  EXPECT_EQ(physics().OverlapCircle({0, 1.4f}, 0.2f, kAllLayers), nullptr);
+  physics().queriesHitTriggers = true;
+
+  RaycastHit hit;
+  ASSERT_TRUE(physics().Raycast({5, 0}, {-1, 0}, 20, 1u << 3, hit));
+  EXPECT_EQ(hit.collider, &a);
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+  ASSERT_TRUE(physics().Raycast({5, 0}, {-1, 0}, 20, 1u << 7, hit));
+  EXPECT_EQ(hit.collider, &c);
+  EXPECT_FALSE(physics().Raycast({5, 0}, {-1, 0}, 2, 1u << 3, hit));
+}
+
+TEST_F(PhysicsTest, ImpulsesForcesAndDampingMoveTheBodyAndTheTransformFollows) {
+  SceneObject& o = Make("Ball", {0, 0});
+  o.transform.SetPosition({0, 0, 7});
+  Rigidbody& rb = Mover(o);
+  rb.SetMass(2);
+  rb.AddForce({4, 0}, Rigidbody::ForceMode::Impulse);
+  EXPECT_NEAR(rb.velocity().x, 2.f, 1e-5f);
+  Step(50);  // one second
+  EXPECT_NEAR(rb.position().x, 2.f, 1e-3f);
+  EXPECT_NEAR(o.transform.position().x, 2.f, 1e-3f);
+  EXPECT_FLOAT_EQ(o.transform.position().z, 7.f);
+
+  // Damping: Box2D scales the velocity by 1 / (1 + h c) each step.
+  rb.SetLinearDamping(1.5f);
+  Step(10);
+  float expected = 2.f * std::pow(1.f / (1.f + 0.02f * 1.5f), 10.f);
+  EXPECT_NEAR(rb.velocity().x, expected, 1e-3f);
+  rb.SetVelocity({});
+
+  // A force acts for one step: dv = F / m × dt.
+  rb.SetLinearDamping(0);
+  rb.AddForce({0, 10});
+  Step(1);
+  EXPECT_NEAR(rb.velocity().y, 10.f / 2.f * 0.02f, 1e-5f);
+  Step(1);
+  EXPECT_NEAR(rb.velocity().y, 0.1f, 1e-5f);  // gone after the step it was for
+
+  // Deactivation brings a pooled body back at rest.
+  o.SetActive(false);
+  o.SetActive(true);
+  EXPECT_EQ(rb.velocity(), Vec2{});
+}
+
+TEST_F(PhysicsTest, SettingTheTransformTeleportsTheBody) {
+  SceneObject& parent = Make("Players", {10, 0});
+  SceneObject& o = Make("Ball", {10, 0}, &parent);
+  Rigidbody& rb = Mover(o);
+  EXPECT_NEAR(rb.position().x, 10.f, 1e-5f);  // world position, under a parent
+  o.transform.SetPosition({3, 4, 1});
+  EXPECT_EQ(rb.position(), (Vec2{3, 4}));
+  parent.transform.SetPosition({20, 0, 0});  // the parent drags it along
+  EXPECT_NEAR(rb.position().x, 13.f, 1e-4f);
+
+  // Teleported into a trigger: it is touched there at the next step.
+  Collider& zone = StaticCircle(Make("Zone", {-5, -5}), 1.f, true);
+  Recorder rec(physics());
+  zone.SetHandler(&rec);
+  o.transform.SetPosition({-5, -5, 1});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter"), 1);
+
+  // A static body moved by its transform is found at its new place.
+  zone.object().transform.SetPosition({30, 30, 0});
+  EXPECT_EQ(physics().OverlapCircle({30, 30}, 0.1f, kAllLayers), &zone);
+  EXPECT_EQ(physics().OverlapCircle({-5, -5}, 0.1f, 1u << 0), &rb.collider(0));
+
+  // Kinematic MovePosition reaches the target within one step and does not keep drifting.
+  SceneObject& k = Make("Mover", {0, 0});
+  Rigidbody& kin = physics().AddBody(k, Rigidbody::Type::Kinematic);
+  kin.AddCircle(0.5f);
+  kin.MovePosition({1, 1.5f});
+  Step(1);
+  EXPECT_NEAR(kin.position().x, 1.f, 1e-4f);
+  EXPECT_NEAR(k.transform.position().y, 1.5f, 1e-4f);
+  Step(2);
+  EXPECT_NEAR(kin.position().y, 1.5f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, ChildCollidersFormACompoundBody) {
+  SceneObject& monster = Make("Monster", {0, 0}, nullptr, 8, "Player");
+  SceneObject& centre = Make("Centre", {0, 0}, &monster, 9, "Centre");
+  centre.transform.SetLocalPosition({1, 0, 0});
+  Rigidbody& rb = Mover(monster, 0.5f);
+  Collider& child = rb.AddCircle(0.1f, {}, &centre);
+  child.SetTrigger(true);
+  EXPECT_EQ(child.tag(), "Centre");
+  EXPECT_EQ(child.layer(), 9);
+  EXPECT_EQ(&child.body(), &rb);
+  EXPECT_NEAR(child.WorldCenter().x, 1.f, 1e-5f);
+
+  Collider& zone = StaticCircle(Make("Zone", {1, 3}), 0.3f, true);
+  Recorder rec(physics());
+  rb.SetHandler(&rec);
+  rb.SetPosition({0, 3});  // the child lands in the zone, the body circle does not
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", &child, &zone), 1);
+  EXPECT_EQ(rec.Count("TriggerEnter", &rb.collider(0)), 0);
+  EXPECT_NEAR(centre.transform.position().y, 3.f, 1e-5f);
+
+  // Moving the child moves its shape; deactivating it switches off only that collider.
+  centre.transform.SetLocalPosition({-1, 0, 0});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerExit", &child, &zone), 1);
+  centre.transform.SetLocalPosition({1, 0, 0});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", &child, &zone), 2);
+  centre.SetActive(false);
+  EXPECT_FALSE(child.IsLive());
+  EXPECT_TRUE(rb.collider(0).IsLive());
+  EXPECT_EQ(physics().OverlapCircle({1, 3}, 0.05f, 1u << 9), nullptr);
+
+  // Deactivating the body's object and bringing it back keeps the child's own switch.
+  monster.SetActive(false);
+  monster.SetActive(true);
+  EXPECT_FALSE(child.IsLive());
+  centre.SetActive(true);
+  EXPECT_TRUE(child.IsLive());
+
+  // Destroying the child drops its collider from the body.
+  objects.erase(std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == &centre; }));
+  EXPECT_EQ(rb.colliderCount(), 1u);
+  Step(1);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
+TEST_F(PhysicsTest, GrowingRadiusStartsContactsAtOnce) {
+  SceneObject& m = Make("Monster", {0, 0});
+  Rigidbody& rb = Mover(m, 0.5f);
+  Collider& food = StaticCircle(Make("Food", {3, 0}), 0.2f, true);
+  Recorder rec(physics());
+  rb.SetHandler(&rec);
+  Step(2);
+  EXPECT_EQ(rec.calls.size(), 0u);
+  rb.collider(0).SetRadius(3.f);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &food), 1);
+  // And a static trigger grown onto a body.
+  Collider& big = StaticCircle(Make("Zone", {0, 10}), 1.f, true);
+  big.SetRadius(8.f);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &big), 1);
+  EXPECT_NEAR(big.bounds().min.y, 2.f, 1e-5f);
+}
+
+TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {
+  SceneObject& a = Make("A", {0, 0}, nullptr, 1);
+  Rigidbody& rb = Mover(a, 0.5f);
+  Collider& z = StaticCircle(Make("Z", {0.2f, 0}, nullptr, 2), 1.f, true);
+  Recorder rec(physics());
+  z.SetHandler(&rec);
+  physics().SetLayerCollision(1, 2, false);
+  EXPECT_FALSE(physics().LayersCollide(2, 1));
+  EXPECT_TRUE(physics().LayersCollide(1, 1));
+  Step(3);
+  EXPECT_TRUE(rec.calls.empty());
+  EXPECT_EQ(physics().OverlapCircle({0, 0}, 0.1f, 1u << 1), &rb.collider(0));  // queries ignore it
+  physics().SetLayerCollision(1, 2, true);
+  Step(2);
+  EXPECT_EQ(rec.Count("TriggerEnter"), 1);
+}
+
+TEST_F(PhysicsTest, DestroyingObjectsDestroysTheirBodies) {
+  auto zone = std::make_unique<SceneObject>("Zone");
+  Collider& zc = StaticCircle(*zone, 1.f, true);
+  Recorder rec(physics());
+  zc.SetHandler(&rec);
+  auto ball = std::make_unique<SceneObject>("Ball");
+  Mover(*ball);
+  EXPECT_EQ(physics().bodyCount(), 2u);
+  Step(2);
+  ASSERT_EQ(rec.Count("TriggerEnter"), 1);
+  ball.reset();  // the zone cannot be handed a destroyed collider: no exit, no crash
+  EXPECT_EQ(physics().bodyCount(), 1u);
+  Step(2);
+  EXPECT_EQ(rec.Count("TriggerExit"), 0);
+  EXPECT_EQ(physics().touchingPairCount(), 0u);
+  zone.reset();
+  EXPECT_EQ(physics().bodyCount(), 0u);
+}
+
+// A busy arena whose handlers switch things off, grow, teleport and push bodies at random. Every
+// receiver's stream must read enter, stay..., exit per pair, never reach a switched-off collider,
+// and never leave a pair open once a side is gone; the same seed must give the same stream.
+struct ChaosResult {
+  uint64_t hash = 1469598103934665603ull;
+  int violations = 0;
+  std::map<std::string, int> kinds;
+};
+
+class Chaos : public ContactHandler {
+ public:
+  explicit Chaos(Engine& e) : engine(e) {}
+  void OnTriggerEnter(Collider& s, Collider& o) override { On(0, true, s, o); }
+  void OnTriggerStay(Collider& s, Collider& o) override { On(1, true, s, o); }
+  void OnTriggerExit(Collider& s, Collider& o) override { On(2, true, s, o); }
+  void OnCollisionEnter(Collider& s, Collider& o) override { On(0, false, s, o); }
+  void OnCollisionStay(Collider& s, Collider& o) override { On(1, false, s, o); }
+  void OnCollisionExit(Collider& s, Collider& o) override { On(2, false, s, o); }
+
+  // Takes an object out; its colliders' pair states are void from now on.
+  void Off(SceneObject& o) {
+    o.SetActive(false);
+    Bump(o);
+  }
+  void Bump(SceneObject& o) {
+    for (auto& [c, id] : ids)
+      if (&c->object() == &o || &c->body().object() == &o) ++epoch[c];
+  }
+  void Disable(Collider& c) {
+    c.SetEnabled(false);
+    ++epoch[&c];
+  }
+  // Pairs a receiver still believes open must have both sides live.
+  void CheckOpenPairs() {
+    for (auto& [key, st] : state) {
+      auto [self, other, trig] = key;
+      if (!st.in || st.epoch != epoch[self]) continue;
+      if (!self->IsLive() || !other->IsLive()) ++result.violations;
+    }
+  }
+
+  struct PairState {
+    bool in = false;
+    int64_t enterStep = -1, lastStay = -1;
+    int epoch = 0;
+  };
+  Engine& engine;
+  std::map<const Collider*, int> ids;
+  std::vector<Collider*> colliders;
+  std::map<const Collider*, int> epoch;
+  std::map<std::tuple<const Collider*, const Collider*, bool>, PairState> state;
+  std::vector<SceneObject*> all;
+  ChaosResult result;
+
+ private:
+  void On(int kind, bool trigger, Collider& s, Collider& o) {
+    static const char* names[2][3] = {{"CollisionEnter", "CollisionStay", "CollisionExit"},
+                                      {"TriggerEnter", "TriggerStay", "TriggerExit"}};
+    ++result.kinds[names[trigger][kind]];
+    int64_t step = engine.physics().stepCount();
+    for (uint64_t v : {uint64_t(kind), uint64_t(trigger), uint64_t(ids[&s]), uint64_t(ids[&o]), uint64_t(step)})
+      result.hash = (result.hash ^ v) * 1099511628211ull;
+    if (!s.IsLive() || !s.object().activeInHierarchy()) ++result.violations;
+    PairState& st = state[{&s, &o, trigger}];
+    if (st.epoch != epoch[&s]) st = PairState{false, -1, -1, epoch[&s]};
+    if (kind == 0) {
+      if (st.in) ++result.violations;
+      st.in = true;
+      st.enterStep = step;
+    } else if (kind == 1) {
+      if (!st.in || step <= st.enterStep || step == st.lastStay) ++result.violations;
+      st.lastStay = step;
+    } else {
+      if (!st.in) ++result.violations;
+      st.in = false;
+    }
+    Act(s, o);
+  }
+
+  void Act(Collider& s, Collider& o) {
+    Random& r = engine.random;
+    int roll = r.Range(0, 100);
+    if (roll < 4) Off(o.object());
+    else if (roll < 6) Off(s.object());
+    else if (roll < 9) Disable(s);
+    else if (roll < 14 && s.shape() == Collider::Shape::Circle) s.SetRadius(r.Range(0.2f, 1.2f));
+    else if (roll < 17) s.body().SetPosition({r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)});
+    else if (roll < 20) o.body().SetVelocity({r.Range(-5.f, 5.f), r.Range(-5.f, 5.f)});
+  }
+};
+
+ChaosResult RunChaos(uint64_t seed) {
+  EngineConfig cfg;
+  cfg.seed = seed;
+  Engine engine(cfg);
+  PhysicsWorld& w = engine.physics();
+  Chaos chaos(engine);
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  auto make = [&](const std::string& name, Vec2 p, SceneObject* parent = nullptr) -> SceneObject& {
+    objects.push_back(std::make_unique<SceneObject>(name, parent));
+    objects.back()->transform.SetPosition({p.x, p.y, 0});
+    chaos.all.push_back(objects.back().get());
+    return *objects.back();
+  };
+  auto track = [&](Collider& c) {
+    chaos.ids[&c] = static_cast<int>(chaos.ids.size());
+    chaos.colliders.push_back(&c);
+    c.SetHandler(&chaos);
+  };
+  Random& r = engine.random;
+  std::vector<Rigidbody*> movers;
+  for (int i = 0; i < 12; ++i) {
+    SceneObject& m = make(Name("M", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)});
+    SceneObject& centre = make(Name("C", i), {}, &m);
+    Rigidbody& rb = w.AddBody(m);
+    rb.SetFixedRotation(true);
+    rb.SetLinearDamping(0.5f);
+    track(rb.AddCircle(r.Range(0.3f, 1.f)));
+    Collider& c = rb.AddCircle(0.15f, {}, &centre);
+    c.SetTrigger(true);
+    track(c);
+    movers.push_back(&rb);
+  }
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& f = make(Name("F", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)});
+    Collider& c = w.AddBody(f, Rigidbody::Type::Static).AddCircle(0.3f);
+    c.SetTrigger(true);
+    track(c);
+  }
+  for (int i = 0; i < 4; ++i) {
+    SceneObject& b = make(Name("B", i), {i < 2 ? (i ? 9.f : -9.f) : 0.f, i >= 2 ? (i == 3 ? 9.f : -9.f) : 0.f});
+    track(w.AddBody(b, Rigidbody::Type::Static).AddBox(i < 2 ? Vec2{1, 20} : Vec2{20, 1}));
+  }
+  // Outside the dispatch: bring things back, push the movers, sometimes switch something off.
+  engine.AddHook(Phase::FixedUpdate, nullptr, [&] {
+    for (SceneObject* o : chaos.all)
+      if (!o->activeSelf() && r.Range(0, 10) == 0) o->SetActive(true);
+    for (Collider* c : chaos.colliders)  // creation order: the draws must not follow addresses
+      if (!c->enabled() && r.Range(0, 10) == 0) c->SetEnabled(true);
+    for (Rigidbody* m : movers) m->AddForce({r.Range(-3.f, 3.f), r.Range(-3.f, 3.f)}, Rigidbody::ForceMode::Impulse);
+    if (r.Range(0, 4) == 0) chaos.Off(*chaos.all[r.Range(0, static_cast<int>(chaos.all.size()))]);
+  });
+  engine.AddHook(Phase::Update, nullptr, [&] { chaos.CheckOpenPairs(); });
+  for (int i = 0; i < 600; ++i) engine.Frame(1.0 / 60.0);
+  ChaosResult out = chaos.result;
+  objects.clear();
+  return out;
+}
+
+TEST(PhysicsChaosTest, HandlersSwitchingThingsOffKeepEveryStreamWellFormedAndDeterministic) {
+  ChaosResult a = RunChaos(7);
+  EXPECT_EQ(a.violations, 0);
+  for (const char* k : {"TriggerEnter", "TriggerStay", "TriggerExit", "CollisionEnter", "CollisionStay", "CollisionExit"})
+    EXPECT_GT(a.kinds[k], 0) << k;
+  ChaosResult b = RunChaos(7);
+  EXPECT_EQ(a.hash, b.hash);
+  EXPECT_EQ(a.kinds, b.kinds);
+}
+
+}  // namespace
+}  // namespace mu
