@@ -102,7 +102,8 @@ void LocalGameServices::LoadOrCreate() {
         if (f.is_string()) friends_.insert(f.get<std::string>());
       for (const auto& b : j.value("generated_boards", json::array()))
         if (b.is_string()) generatedBoards_.insert(b.get<std::string>());
-      for (const auto& [board, rows] : j.value("boards", json::object()).items())
+      const json boards = j.value("boards", json::object());
+      for (const auto& [board, rows] : boards.items())
         if (rows.is_object())
           for (const auto& [user, v] : rows.items())
             if (v.is_number_integer()) table_.Set(board, user, v.get<int64_t>());
