@@ -61,7 +61,9 @@ TEST_F(LocalGameServicesTest, ReportedScoreKeepsTheBestAndRanksAmongGeneratedPla
   ASSERT_GT(all.scores.size(), 40u) << "generated players have scores on a board the game touches";
   for (size_t i = 0; i < all.scores.size(); ++i) {
     EXPECT_EQ(all.scores[i].rank, static_cast<int>(i + 1));
-    if (i > 0) EXPECT_GE(all.scores[i - 1].value, all.scores[i].value);
+    if (i > 0) {
+      EXPECT_GE(all.scores[i - 1].value, all.scores[i].value);
+    }
   }
   int better = 0;
   for (const auto& s : all.scores)

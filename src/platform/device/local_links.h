@@ -25,6 +25,9 @@ class LocalLinks : public Links {
   // The argument vector that opens `url`.
   std::vector<std::string> CommandFor(const std::string& url) const { return {opener, url}; }
 
+  // Opener processes started and not yet collected.
+  size_t RunningChildren() const { return children_.size(); }
+
   std::string opener = "xdg-open";   // looked up on PATH
   bool recordOnly = false;
   std::vector<std::vector<std::string>> launched;   // every argument vector started or recorded
