@@ -102,10 +102,11 @@ TEST(Links, SpawnedOpenerGetsTheUrlAsItsOnlyArgumentAndIsCollected) {
 
 TEST(FakeLinks, RecordsWhatWasOpened) {
   FakeLinks links;
+  EXPECT_TRUE(links.OpenUrl("https://example.com"));
+  EXPECT_FALSE(links.OpenUrl("file:///etc/passwd")) << "refused like the real one";
   links.succeed = false;
-  EXPECT_FALSE(links.OpenUrl("https://example.com"));
-  links.OpenMail("a@b.example", "s", "b");
-  EXPECT_EQ(links.urls, std::vector<std::string>{"https://example.com"});
+  EXPECT_FALSE(links.OpenMail("a@b.example", "s", "b"));
+  EXPECT_EQ(links.urls, (std::vector<std::string>{"https://example.com", "file:///etc/passwd"}));
   ASSERT_EQ(links.mails.size(), 1u);
   EXPECT_EQ(links.mails[0].subject, "s");
 }

@@ -47,7 +47,7 @@ TEST_F(LocalNotificationsTest, ScheduleSurvivesAReopenAndFiresWhenDue) {
     auto n = Open();
     n->RegisterChannel(kChannel);
     EXPECT_TRUE(n->ScheduleIn(Reminder(3, "later"), 5 * kDay));
-    EXPECT_TRUE(n->ScheduleIn(Reminder(1, "soon"), kDay));
+    EXPECT_TRUE(n->ScheduleIn(Reminder(1, "🎁 Daily Bonus 🎁"), kDay));
     EXPECT_TRUE(n->ScheduleIn(Reminder(2, "next"), 2 * kDay));
     EXPECT_TRUE(n->ScheduleIn(Reminder(2, "replaced"), 2 * kDay + 10)) << "the same id replaces";
     n->Cancel(7);   // not scheduled: nothing happens
@@ -60,6 +60,7 @@ TEST_F(LocalNotificationsTest, ScheduleSurvivesAReopenAndFiresWhenDue) {
   EXPECT_EQ(scheduled[1].title, "replaced");
   EXPECT_EQ(scheduled[0].fireAt, static_cast<int64_t>(now) + kDay);
   EXPECT_EQ(scheduled[0].largeIcon, "large_icon");
+  EXPECT_EQ(scheduled[0].title, "🎁 Daily Bonus 🎁");
 
   now += 2 * kDay;
   n->Update(0.016);

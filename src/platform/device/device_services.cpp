@@ -68,13 +68,11 @@ std::unique_ptr<DeviceServices> MakeLocalServices(const std::string& dataDir, co
   s->local.ads = Own(s->ads, std::make_unique<LocalAdsSdk>(ads));
   s->local.ads->debugEnabled = o.debugEnabled;
 
-  auto ga = std::make_unique<LocalGameAnalytics>(dataDir, clock);
-  ga->debugEnabled = o.debugEnabled;
-  s->gameAnalytics = std::move(ga);
-  auto aa = std::make_unique<LocalAppAnalytics>(dataDir, clock);
-  aa->debugEnabled = o.debugEnabled;
-  s->appAnalytics = std::move(aa);
-  s->remoteConfig = std::make_unique<LocalRemoteConfig>(dataDir);
+  s->local.gameAnalytics = Own(s->gameAnalytics, std::make_unique<LocalGameAnalytics>(dataDir, clock));
+  s->local.gameAnalytics->debugEnabled = o.debugEnabled;
+  s->local.appAnalytics = Own(s->appAnalytics, std::make_unique<LocalAppAnalytics>(dataDir, clock));
+  s->local.appAnalytics->debugEnabled = o.debugEnabled;
+  s->local.remoteConfig = Own(s->remoteConfig, std::make_unique<LocalRemoteConfig>(dataDir));
 
   LocalGameServicesConfig gs;
   gs.seed = o.seed;
@@ -92,9 +90,9 @@ std::unique_ptr<DeviceServices> MakeLocalServices(const std::string& dataDir, co
   s->local.web = Own(s->web, std::make_unique<LocalWebRequest>());
   s->local.video = Own(s->video, std::make_unique<LocalVideoPlayer>(o.videoClips));
   s->local.network = Own(s->network, std::make_unique<LocalNetworkReachability>(o.reachable));
-  s->review = std::make_unique<LocalReviewPrompt>();
-  s->push = std::make_unique<LocalPushService>();
-  s->social = std::make_unique<LocalSocialKit>();
+  s->local.review = Own(s->review, std::make_unique<LocalReviewPrompt>());
+  s->local.push = Own(s->push, std::make_unique<LocalPushService>());
+  s->local.social = Own(s->social, std::make_unique<LocalSocialKit>());
   return s;
 }
 

@@ -71,8 +71,12 @@ struct DeviceServicesOptions {
 
 // Typed pointers to the local services (null in a fake bundle), for the client: the renderer
 // draws the advert screen, the input layer closes it, the client plays rumble through haptics.
+// Their configuration is public: tweak it here after MakeLocalServices (fill rates, delays...).
 struct LocalDevices {
   LocalAdsSdk* ads = nullptr;
+  LocalGameAnalytics* gameAnalytics = nullptr;
+  LocalAppAnalytics* appAnalytics = nullptr;
+  LocalRemoteConfig* remoteConfig = nullptr;
   LocalGameServices* gameServices = nullptr;
   LocalNotifications* notifications = nullptr;
   LocalHaptics* haptics = nullptr;
@@ -80,6 +84,9 @@ struct LocalDevices {
   LocalWebRequest* web = nullptr;
   LocalVideoPlayer* video = nullptr;
   LocalNetworkReachability* network = nullptr;
+  LocalReviewPrompt* review = nullptr;
+  LocalPushService* push = nullptr;
+  LocalSocialKit* social = nullptr;
 };
 
 // Typed pointers to the test doubles (null in a local bundle).
