@@ -1,59 +1,855 @@
 #include "actor/player_controller.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "actor/bomb.h"
+#include "actor/death_particle.h"
+#include "ai/ai_controller.h"
+#include "core/game_manager.h"
+#include "core/item_data.h"
+#include "core/material.h"
+#include "hud/in_game_ui_manager.h"
+#include "meta/quest_manager.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/physics_body.h"
+#include "platform/physics_collider.h"
+#include "platform/prefs.h"
+#include "platform/render_components.h"
+#include "platform/render_particles.h"
+#include "services/ads_manager.h"
+#include "services/audio_manager.h"
 
 namespace mu {
 
+namespace {
+
+using GameMode = GameManager::GameMode;
+using SkillLevel = GameManager::SkillLevel;
+using QuestType = QuestManager::QuestType;
+
+constexpr float kPlayerRotationSpeed = 8;
+constexpr float kBotShieldTime = 0.2f;
+constexpr float kPlayerShieldTime = 1.5f;
+constexpr float kNickNameDelayPerIndex = 0.08f;
+constexpr int kSpawnMargin = 4;
+
+GameManager* GM() { return GameManager::instance; }
+
+void Progress(QuestType type) {
+  if (QuestManager::instance) QuestManager::instance->ProgressQuest(type, GameMode::FFA, 0);
+}
+
+// Vector move towards a target by at most maxDelta in length (the scale approach).
+Vec3 MoveTowards(Vec3 cur, Vec3 target, float maxDelta) {
+  Vec3 d = target - cur;
+  float len = d.Length();
+  if (len <= maxDelta || len < 1e-9f) return target;
+  return cur + d * (maxDelta / len);
+}
+
+// A nickname that shows nothing hides the name plate for the whole life.
+bool IsBlankName(const std::string& n) { return n.empty() || n == " " || n == "   "; }
+
+}  // namespace
+
 PlayerController::PlayerController(const MonsterConfig& config, std::string n, SceneObject* parent)
-    : SceneObject(std::move(n), parent), config_(config) {}
+    : SceneObject(std::move(n), parent), config_(config) {
+  tag = kPlayerTag;
+  layer = kPlayerLayer;
+  sizeMultiplier = config.sizeMultiplier;
+  ghostTime = config.ghostTime;
+  ghostMovementSpeedMultiplier = config.ghostMovementSpeedMultiplier;
+  ghostSlowMovementSpeedMultiplier = config.ghostSlowMovementSpeedMultiplier;
+  maxUnSafeAreaCount = config.maxUnSafeAreaCount;
+  rotationSpeed = config.botRotationSpeed;
+  minMass = config.minMass;
+  startMovementSpeed = config.startMovementSpeed;
+  minMovementSpeed = config.minMovementSpeed;
+  minGhostTime = config.minGhostTime;
+  maxMass = config.maxMass;
+  defaultPlayerSize = config.defaultPlayerSize;
+  circleBoundsPosX = config.circleBoundsPosX;
+  ghostBoundsPosX = config.ghostBoundsPosX;
+  eyeMonsterTransformValues = config.eyeMonsterTransformValues;
+  eyeGhostTransformValues = config.eyeGhostTransformValues;
+  eyeMaskMonsterTransformValues = config.eyeMaskMonsterTransformValues;
+  eyeMaskGhostTransformValues = config.eyeMaskGhostTransformValues;
+  crownMonsterTransformValues = config.crownMonsterTransformValues;
+  crownGhostTransformValues = config.crownGhostTransformValues;
+  isHaveShield = true;
+  BuildParts();
+  AttachRenderers();
+  SetUpPhysics();
+}
 
-PlayerController::~PlayerController() = default;
+PlayerController::~PlayerController() {
+  // Renderers go before the objects they draw at; parts go children first.
+  while (!components_.empty()) components_.pop_back();
+  while (!parts_.empty()) parts_.pop_back();
+}
 
-void PlayerController::Initialize() {}
-void PlayerController::UpdateMe() {}
-void PlayerController::CheckInfo() {}
-void PlayerController::CheckPlayerSize() {}
-float PlayerController::GetCellSize() const { return 0; }
-float PlayerController::GetMaxCellSize() const { return 0; }
-void PlayerController::ChangeCharacterType(CharacterType type) {}
-void PlayerController::CheckCrown() {}
-void PlayerController::ChangeRank(int32_t rank) {}
-void PlayerController::OnDeath(int32_t lastScore, int32_t lastMass, PlayerController* killer) {}
-void PlayerController::Death(int32_t lastScore, int32_t lastMass, PlayerController* killer) {}
-void PlayerController::AiSpawnAgain() {}
-void PlayerController::ChangeNickNameText() {}
-SkinnedMeshRenderer* PlayerController::GetCurrentBodyRenderer() const { return nullptr; }
-std::string PlayerController::GetSkinName() const { return {}; }
+SceneObject* PlayerController::MakePart(const std::string& partName, SceneObject* parent) {
+  parts_.push_back(std::make_unique<SceneObject>(partName, parent));
+  return parts_.back().get();
+}
+
+// Builds the child objects every monster carries (see the header for the tree).
+void PlayerController::BuildParts() {
+  SceneObject* character = MakePart("Character", this);
+  characterTransform = &character->transform;
+  characterTransform->SetLocalScale(defaultPlayerSize);
+
+  monsterGO = MakePart("Monster", character);
+  ghostGO = MakePart("Ghost", character);
+  ghostGO->SetActive(false);
+  eyeMonsterParent = &MakePart("EyeMonsterParent", monsterGO)->transform;
+  eyeGhostParent = &MakePart("EyeGhostParent", ghostGO)->transform;
+
+  eyeGO = MakePart("Eye", monsterGO);
+  eyeMaskGO = MakePart("EyeMask", monsterGO);
+  eyeMaskGO->SetActive(false);
+  crownGO = MakePart("Crown", monsterGO);
+  crownGO->SetActive(false);
+  PlacePart(eyeGO, eyeMonsterParent, eyeMonsterTransformValues);
+  PlacePart(eyeMaskGO, eyeMonsterParent, eyeMaskMonsterTransformValues);
+  PlacePart(crownGO, eyeMonsterParent, crownMonsterTransformValues);
+  startEyeYScale = eyeMonsterTransformValues[2].y;
+
+  shadowGO = MakePart("Shadow", character);
+  premiumParticleGO = MakePart("PremiumParticle", character);
+  specialParticleGO = MakePart("SpecialParticle", character);
+  countryParticleGO = MakePart("CountryParticle", character);
+  for (SceneObject* p : {premiumParticleGO, specialParticleGO, countryParticleGO}) p->SetActive(false);
+
+  parts_.push_back(std::make_unique<DeathParticle>("DeathParticle", character));
+  deathParticle = static_cast<DeathParticle*>(parts_.back().get());
+  deathParticle->player = this;
+  deathParticle->transform.SetLocalScale({8, 8, 8});
+  deathParticle->SetActive(false);
+
+  SceneObject* bounds = MakePart("Bounds", this);
+  boundsParent = &bounds->transform;
+  boundsParent->SetLocalScale(defaultPlayerSize);
+  boundUP = &MakePart("BoundUp", bounds)->transform;
+  boundDown = &MakePart("BoundDown", bounds)->transform;
+  boundLeft = &MakePart("BoundLeft", bounds)->transform;
+  boundRight = &MakePart("BoundRight", bounds)->transform;
+  boundUP->SetLocalPosition({0, config_.circleBoundsPosX, 0});
+  boundDown->SetLocalPosition({0, -config_.circleBoundsPosX, 0});
+  SetBoundsPosX(circleBoundsPosX);
+
+  parts_.push_back(std::make_unique<Bomb>("Bomb", this));
+  myBomb = static_cast<Bomb*>(parts_.back().get());
+  myBomb->transform.SetLocalScale({0, 0, 0});
+  myBomb->SetActive(false);
+
+  battleRoyaleCenterColliderGO = MakePart("BattleRoyaleCenterCollider", this);
+  battleRoyaleCenterColliderGO->tag = "BattleRoyaleCenterCollider";
+  battleRoyaleCenterColliderGO->SetActive(false);
+
+  SceneObject* plate = MakePart("InfoCanvas", this);
+  infoCanvas = &plate->transform;
+  flagGO = MakePart("Flag", plate);
+
+  SceneObject* eatParent = MakePart("EatParticles", this);
+  eatParticlesParent = &eatParent->transform;
+  for (int i = 0; i < config_.eatParticleCount; ++i) {
+    SceneObject* p = MakePart("EatParticle", eatParent);
+    p->SetActive(false);
+    eatParticleGOs.push_back(p);
+  }
+}
+
+// The drawing data of every part. Meshes, sprites and particle looks are plain placeholders here;
+// the monster's appearance paints and dresses them.
+void PlayerController::AttachRenderers() {
+  auto mesh = [&](Mesh m) {
+    meshes_.push_back(std::make_unique<Mesh>(std::move(m)));
+    return meshes_.back().get();
+  };
+  monsterRenderer = Own<SkinnedMeshRenderer>(monsterGO, mesh(Mesh::Sphere(config_.bodyRadius)));
+  ghostRenderer = Own<SkinnedMeshRenderer>(ghostGO, mesh(Mesh::Sphere(config_.bodyRadius)));
+  eyeRenderer = Own<SpriteRenderer>(eyeGO);
+  eyeMaskRenderer = Own<MeshRenderer>(eyeMaskGO, mesh(Mesh::Quad({1, 1})));
+  crownRenderer = Own<MeshRenderer>(crownGO, mesh(Mesh::Cylinder(0.6f, 0.5f)));
+  shadowRenderer = Own<SpriteRenderer>(shadowGO, "ui/circle");
+  shadowRenderer->color = Color{0, 0, 0, 0.25f};
+  premiumParticle = Own<ParticleSystem>(premiumParticleGO);
+  specialParticle = Own<ParticleSystem>(specialParticleGO);
+  countryParticle = Own<ParticleSystem>(countryParticleGO);
+  for (SceneObject* p : eatParticleGOs) eatParticles.push_back(Own<ParticleSystem>(p, 16));
+  deathParticle->particle = Own<ParticleSystem>(deathParticle, 48);
+  thisTrailRenderer = Own<TrailRenderer>(this);
+  thisTrailRenderer->time = config_.trailTime;
+  thisTrailRenderer->emitting = false;
+  thisTrailRenderer->enabled = false;
+  nickNameText = Own<TextRenderer>(infoCanvas->owner());
+  flagImage = Own<SpriteRenderer>(flagGO);
+}
+
+// The physics body with its collider, the bomb's own trigger body and the centre trigger.
+void PlayerController::SetUpPhysics() {
+  PhysicsWorld& world = engine().physics();
+  Rigidbody& body = world.AddBody(*this, Rigidbody::Type::Dynamic);
+  body.SetMass(config_.bodyMass);
+  body.SetLinearDamping(config_.linearDamping);
+  body.SetFixedRotation(true);
+  rb = &body;
+  thisCollider = &body.AddCircle(config_.bodyRadius * defaultPlayerSize.x);
+  bodyColliderEnabled = true;
+
+  // The centre trigger rides on the monster's body (only its centre counts for the safe area).
+  Collider& center = body.AddCircle(config_.centerColliderRadius, {}, battleRoyaleCenterColliderGO);
+  center.SetTrigger(true);
+
+  // The bomb is left in the arena where it was thrown, so it has a body of its own.
+  Rigidbody& bombBody = world.AddBody(*myBomb, Rigidbody::Type::Kinematic);
+  Collider& bombTrigger = bombBody.AddCircle(config_.bombRadius);
+  bombTrigger.SetTrigger(true);
+  myBomb->collider = &bombTrigger;
+  bombCollider = &bombTrigger;
+}
+
+// ---- Sizes ----
+
+float PlayerController::GetCellSize() const {
+  float c = (sizeMultiplier * 0.5f + static_cast<float>(currentMass)) / sizeMultiplier;
+  if (c < 0.5f) return 0.5f;
+  return std::min(c, GetMaxCellSize());
+}
+
+float PlayerController::GetMaxCellSize() const { return static_cast<float>(maxMass) / sizeMultiplier; }
+
+void PlayerController::CheckPlayerSize() {
+  float t = GetCellSize();
+  Vec3 scale = characterTransform->localScale();
+  cellSizeLerpSpeed = std::fabs(t - scale.x) * 15.f;
+  Vec3 next = MoveTowards(scale, {t, t, t}, engine().time.deltaTime * cellSizeLerpSpeed);
+  characterTransform->SetLocalScale(next);
+  boundsParent->SetLocalScale(next);
+  // Colliders do not follow the transform's scale: the body grows with the character.
+  if (thisCollider) thisCollider->SetRadius(config_.bodyRadius * next.x);
+  eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
+}
+
+void PlayerController::CheckInfo() {
+  GameManager* gm = GM();
+  if (!isDeath)
+    currentMovementSpeed = std::max(minMovementSpeed, startMovementSpeed - 0.021f * static_cast<float>(currentMass));
+  if (infoCanvas && infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
+  CheckShadow();
+  if (playerType == PlayerType::AI) {
+    // The bots' handicap follows the player's measured skill; applied to the fresh value each
+    // time, so it never compounds.
+    float f = 1;
+    bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
+    switch (gm ? gm->currentPlayerSkill : SkillLevel::Last) {
+      case SkillLevel::Professional: f = br ? 1.022f : 1.018f; break;
+      case SkillLevel::Normal: f = br ? 0.97f : 0.96f; break;
+      case SkillLevel::Beginner: f = br ? 0.95f : 0.93f; break;
+      default: f = 1; break;
+    }
+    currentMovementSpeed *= f;
+  } else {
+    if (InGameUIManager::instance) InGameUIManager::instance->CheckScoreText();
+    CheckFoodMeshVisible();
+    Progress(QuestType::ReachScore);
+  }
+}
+
+// ---- Life ----
+
+float PlayerController::NearestMonsterDistance(Vec2 p) const {
+  float best = std::numeric_limits<float>::max();
+  GameManager* gm = GM();
+  if (!gm) return best;
+  for (PlayerController* m : gm->playerList) {
+    if (!m || m == this || !m->activeInHierarchy()) continue;
+    float r = m->thisCollider ? m->thisCollider->radius() : 0;
+    best = std::min(best, Vec2::Distance(p, m->Position2D()) - r);
+  }
+  return best;
+}
+
+bool PlayerController::IsSpawnPointFree(Vec2 p) const {
+  GameManager* gm = GM();
+  // An unset mask stands for the monsters' own layer, so the search still avoids them.
+  uint32_t mask = gm && gm->playerLayerMask != 0 ? gm->playerLayerMask : (1u << kPlayerLayer);
+  engine().physics().OverlapCircleAll(p, kSpawnFreeRadius, mask, hits_);
+  for (Collider* c : hits_) {
+    if (rb && &c->body() == rb) continue;  // this monster's own colliders are moved with it
+    return false;
+  }
+  return true;
+}
+
+Vec2 PlayerController::FindSpawnPoint() {
+  GameManager* gm = GM();
+  std::array<int32_t, 2> rx = gm ? gm->areaRangeX : std::array<int32_t, 2>{-100, 100};
+  std::array<int32_t, 2> ry = gm ? gm->areaRangeY : std::array<int32_t, 2>{-100, 100};
+  Random& random = engine().random;
+  // The search is bounded: a crowded arena may have no free point at all. When none of the tries
+  // is free, the tried point farthest from every monster is taken.
+  Vec2 best{};
+  float bestDistance = -std::numeric_limits<float>::max();
+  for (int i = 0; i < kMaxSpawnTries; ++i) {
+    int x = random.Range(rx[0] + kSpawnMargin, rx[1] - kSpawnMargin);
+    int y = random.Range(ry[0] + kSpawnMargin, ry[1] - kSpawnMargin);
+    Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+    if (IsSpawnPointFree(p)) return p;
+    float d = NearestMonsterDistance(p);
+    if (d > bestDistance) {
+      bestDistance = d;
+      best = p;
+    }
+  }
+  if (gm && gm->debugEnabled) LogDebug("PlayerController", "{}: no free spawn point, taking the farthest", name);
+  return best;
+}
+
+void PlayerController::ApplyModeColorAndMass() {
+  GameManager* gm = GM();
+  if (!gm) return;
+  bool bot = playerType == PlayerType::AI;
+  // A bot's own colour: an Elite skin's fixed colour, otherwise any colour of the table.
+  auto botColor = [&] {
+    if (currentSkinType == SkinType::Elite) {
+      const ItemData* item = gm->GetSkinData(eyeSpriteName);
+      int i = item ? item->itemColorIndex : 0;
+      if (i >= 0 && i < static_cast<int>(gm->playerEliteColors.size())) {
+        currentColor = gm->playerEliteColors[i];
+        return;
+      }
+    }
+    if (!gm->playerColors.empty())
+      currentColor = gm->playerColors[engine().random.Range(0, static_cast<int>(gm->playerColors.size()))];
+  };
+  // The player's colour in free modes: the one saved for the skin in use.
+  auto savedColor = [&] {
+    std::string key = GetSkinName() + "Color";
+    if (gm->prefs && gm->prefs->HasKey(key)) {
+      currentColor = Color32::FromColor(gm->prefs->GetColor(key));
+    } else if (!gm->playerColors.empty()) {
+      currentColor = gm->playerColors[0];  // a profile without the key: the first colour
+    }
+  };
+  switch (gm->currentGameMode) {
+    case GameMode::FFA:
+      if (bot) {
+        botColor();
+        gm->SetRandomAiInfo(this, gm->GetFirstPlayerScore());
+      } else {
+        savedColor();
+      }
+      break;
+    case GameMode::Teams:
+      currentColor = currentTeamModeColor == TeamModeColor::Blue ? gm->teamModeBlueColor : gm->teamModeRedColor;
+      if (bot) gm->SetRandomAiInfo(this, gm->GetFirstPlayerScore());
+      break;
+    case GameMode::Tag:
+      currentTagModeColor = temporaryTagModeColor;
+      switch (currentTagModeColor) {
+        case TagModeColor::Blue: currentColor = gm->tagModeBlueColor; break;
+        case TagModeColor::Red: currentColor = gm->tagModeRedColor; break;
+        case TagModeColor::Green: currentColor = gm->tagModeGreenColor; break;
+        case TagModeColor::Purple: currentColor = gm->tagModePurpleColor; break;
+      }
+      if (bot) gm->SetRandomAiInfo(this, 1500);
+      break;
+    case GameMode::BattleRoyale:
+      battleRoyaleCenterColliderGO->SetActive(true);
+      if (bot) botColor();  // keeps minMass
+      else savedColor();
+      break;
+    case GameMode::Last:
+      break;
+  }
+}
+
+void PlayerController::Initialize() {
+  GameManager* gm = GM();
+  bool bot = playerType == PlayerType::AI;
+
+  // 1. Spawn point (the normal arena range in every mode).
+  Vec2 spawn = FindSpawnPoint();
+  transform.SetPosition({spawn.x, spawn.y, 0});
+  if (rb) rb->SetVelocity({});
+
+  // 2. Heading and size.
+  newRotation = characterTransform->rotation();
+  characterTransform->SetLocalScale(defaultPlayerSize);
+  boundsParent->SetLocalScale(defaultPlayerSize);
+
+  // 3. Per-life state.
+  isHaveShield = true;
+  isFirst = false;
+  isBattleRoyaleSafe = true;
+  isBattleRoyaleNextSafe = false;
+  isInfoCanvasEnabled = true;
+  isDeath = isGhostEndAnim = isSlowMove = false;
+  isCanThrowBomb = isCanBoost = true;
+  unSafeAreaTimer = 0.8f;
+  currentUnSafeAreaCount = 0;
+  totalKill = 0;
+  bombCount = 3;
+  timeAlive = currentBreakTime = absorbTimer = boostTimer = bombTimer = 0;
+  currentMass = minMass;
+  currentFoodVisibleStage = 1;
+  eatParticleMultiplier = 5;
+  lastLeaderBoardRank = highestLeaderBoardRank = gm ? gm->playerCount : 0;
+  canChangeRank = true;
+  ghostOutlineTimer = 0;
+  isGhostOutline = false;
+  SetPartActive(crownGO, false);
+  SetPartActive(shadowGO, true);
+  isTrailEmitting = false;
+  thisTrailRenderer->emitting = thisTrailRenderer->enabled = false;
+  for (SceneObject* part : {premiumParticleGO, specialParticleGO, countryParticleGO}) SetPartActive(part, false);
+  SetPartActive(battleRoyaleCenterColliderGO, false);
+  SetBodyColliderEnabled(true);
+
+  // 4. Cached skin-particle renderers, idle eat particles back in their pool, the skin renderer.
+  if (!premiumParticleRenderer) premiumParticleRenderer = &premiumParticle->renderer;
+  if (!specialParticleRenderer) specialParticleRenderer = &specialParticle->renderer;
+  if (!countryParticleRenderer) countryParticleRenderer = &countryParticle->renderer;
+  for (SceneObject* p : eatParticleGOs) {
+    if (p->parent() != eatParticlesParent->owner()) p->transform.SetParent(eatParticlesParent, false);
+    p->SetActive(false);
+  }
+  SetSkinRenderer();
+
+  // 5. Colour and starting mass by mode.
+  ApplyModeColorAndMass();
+
+  // 6. Name plate, brain and shield time.
+  float shieldTime = kBotShieldTime;
+  if (bot) {
+    SetPartActive(infoCanvas->owner(), true);
+    SetPartActive(flagGO, true);
+    Invoke("ChangeNickNameText", static_cast<float>(playerIndex) * kNickNameDelayPerIndex,
+           [this] { ChangeNickNameText(); });
+    InitializeAi();
+    CancelInvoke("AiSpawnAgain");
+  } else {
+    playerName = gm && gm->prefs ? gm->prefs->GetString("PlayerNickname") : std::string();
+    SetPartActive(infoCanvas->owner(), true);
+    SetPartActive(flagGO, false);
+    ChangeNickNameText();
+    rotationSpeed = kPlayerRotationSpeed;
+    if (InGameUIManager::instance) InGameUIManager::instance->isExit = false;
+    CancelInvoke("CheckBehindObjects");
+    CancelInvoke("CheckGhostOverlap");
+    InvokeRepeating("CheckBehindObjects", 0.2f, 0.2f, [this] { CheckBehindObjects(); });
+    InvokeRepeating("CheckGhostOverlap", 0.5f, 0.5f, [this] { CheckGhostOverlap(); });
+    shieldTime = kPlayerShieldTime;
+  }
+
+  // 7. Skin, derived values, body.
+  SetSkinType();
+  CheckInfo();
+  CheckBoostSpeed();
+  ChangeCharacterType(CharacterType::Circle);
+  InitMeshColors();
+
+  // 8. A blank nickname hides the plate for the whole life.
+  if (IsBlankName(playerName)) {
+    SetPartActive(infoCanvas->owner(), false);
+    isInfoCanvasEnabled = false;
+  }
+
+  // 9. Spawn protection.
+  SetShield(shieldTime);
+
+  // 10. Burst and trail colours follow the body colour; draw order layers.
+  Color c = currentColor.ToColor();
+  deathParticle->particle->startColor = c;
+  thisTrailRenderer->startColor = c;
+  thisTrailRenderer->endColor = c;
+  SetSortingLayers();
+}
+
+void PlayerController::UpdateMe() {
+  GameManager* gm = GM();
+  float dt = engine().time.deltaTime;
+  bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
+
+  characterTransform->SetRotation(Quat::Slerp(characterTransform->rotation(), newRotation, dt * rotationSpeed));
+  CheckCharacterType();
+  CheckPlayerType();
+  CheckPlayerSize();
+  CheckSkinType();
+  CheckShadowRenderer();
+  Material* bodyMaterial = currentCharacterType == CharacterType::Ghost ? ghostMaterial : monsterMaterial;
+  if (gm && bodyMaterial && bodyMaterial == gm->playerVertexTransparentMaterial) CheckPlayerVertexTransparentMaterial();
+  if (br) {
+    CheckBattleRoyaleSafe();
+  } else {
+    CheckCrown();
+  }
+  if (br && !isBattleRoyaleSafe) unSafeAreaTimer = std::max(0.f, unSafeAreaTimer - dt);
+}
+
+void PlayerController::CheckCharacterType() {
+  if (currentCharacterType == CharacterType::Ghost) {
+    CheckGhostTimer();
+    return;
+  }
+  if (!isCanBoost) CheckBoostTimer();
+  if (!isCanThrowBomb) CheckBombTimer();
+}
+
+void PlayerController::CheckPlayerType() {
+  if (playerType == PlayerType::AI) {
+    CheckPlayerTypeAI();
+  } else {
+    CheckPlayerTypePlayer();
+  }
+}
+
+void PlayerController::CheckPlayerTypeAI() {
+  GameManager* gm = GM();
+  UpdateAiState();
+  if (gm && gm->currentGameMode == GameMode::BattleRoyale && gm->isMovingSafeArea) CheckAiBattleRoyaleSafeArea();
+  CheckRendererVisible();
+  CheckInfoCanvasVisible();
+  if (isRendererVisible) CheckSortingOrder();
+  if (ghostOutlineTimer != 0) {
+    ghostOutlineTimer -= engine().time.deltaTime;
+    if (ghostOutlineTimer <= 0) {
+      ghostOutlineTimer = 0;
+      isGhostOutline = false;
+    }
+  }
+}
+
+void PlayerController::CheckPlayerTypePlayer() {
+  GameManager* gm = GM();
+  float dt = engine().time.deltaTime;
+  timeAlive += dt;
+  currentBreakTime += dt;
+  CheckCameraSize();
+  eatParticleTimer = std::max(0.f, eatParticleTimer - dt);
+  CheckSortingOrder();
+  bool adsOn = AdsManager::instance && AdsManager::instance->isEnabledAds;
+  if (gm && gm->currentGameMode != GameMode::BattleRoyale && gm->maxBreakTime != 0 && adsOn) CheckBreakTime();
+  Progress(QuestType::SurviveTime);
+}
+
+void PlayerController::CheckBreakTime() {
+  GameManager* gm = GM();
+  InGameUIManager* hud = InGameUIManager::instance;
+  if (!gm || !hud) return;
+  float d = gm->maxBreakTime - currentBreakTime;
+  if (d > 0 && d <= 5) {
+    hud->ShowBreakTimeNotification(d + 1);
+  } else if (d <= 0 && !hud->isBreakTimePanelShown) {
+    hud->ShowBreakTimePanel();
+    gm->SetBreakTimeOn();
+  } else if (hud->isBreakTimeNotificationShown) {
+    hud->HideBreakTimeNotification();
+  }
+}
+
+void PlayerController::ChangeCharacterType(CharacterType type) {
+  GameManager* gm = GM();
+  SetBodyColliderEnabled(false);
+  if (type == CharacterType::Ghost) {
+    currentCharacterType = CharacterType::Ghost;
+    monsterGO->SetActive(false);
+    ghostGO->SetActive(true);
+    SetEyeTransform();
+    SetCrownTransform();
+    Move({1, 1, 1});
+    isGhostEndAnim = false;
+    ghostTimer = ghostTime;
+    premiumParticleGO->transform.SetLocalPosition({0, 0, -3});
+    specialParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
+    specialParticleGO->transform.SetLocalScale({3.4f, 3.5f, 3.2f});
+    countryParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
+    countryParticleGO->transform.SetLocalScale({3.1f, 3.2f, 2.9f});
+    SetBoundsPosX(ghostBoundsPosX);
+    if (infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
+    CheckShadow();
+  } else {
+    currentCharacterType = CharacterType::Circle;
+    monsterGO->SetActive(true);
+    ghostGO->SetActive(false);
+    SetEyeTransform();
+    SetCrownTransform();
+    isGhostEndAnim = false;
+    isSlowMove = false;
+    slowMoveTimer = 0;
+    premiumParticleGO->transform.SetLocalPosition({0, 0, -6});
+    specialParticleGO->transform.SetLocalPosition({0, 0, -6});
+    specialParticleGO->transform.SetLocalScale({3.3f, 3.3f, 3.3f});
+    countryParticleGO->transform.SetLocalPosition({0, 0, -6});
+    countryParticleGO->transform.SetLocalScale({3, 3, 3});
+    SetBoundsPosX(circleBoundsPosX);
+    CheckInfo();
+  }
+  // Either way the body is drawn opaque again with the ordinary material.
+  eyeRenderer->color.a = 1;
+  eyeMaskMaterialPropertyBlock.color.a = 1;
+  eyeMaskRenderer->tint = eyeMaskMaterialPropertyBlock.color;
+  currentMaterialType = PlayerVertexMaterialType::PlayerVertex;
+  monsterMaterial = ghostMaterial = gm ? gm->playerVertexMaterial : nullptr;
+  SetBodyColliderEnabled(true);
+}
+
+void PlayerController::CheckCrown() {
+  bool show = isFirst && eyeRenderer->color.a == 1.f && eyeMaskMaterialPropertyBlock.color.a == 1.f;
+  SetPartActive(crownGO, show);
+}
+
+void PlayerController::ChangeRank(int32_t rank) {
+  if (!canChangeRank) return;
+  currentRank = rank;
+  highestLeaderBoardRank = std::min(highestLeaderBoardRank, rank);
+  Progress(QuestType::ReachPlace);
+}
+
+void PlayerController::OnDeath(int32_t lastScore, int32_t lastMass, PlayerController* killer) {
+  if (isDeath) return;
+  isDeath = true;
+  isCanThrowBomb = isCanBoost = false;
+  SetBodyColliderEnabled(false);
+  currentMovementSpeed = 0;
+  if (playerType == PlayerType::Player) {
+    InGameUIManager* hud = InGameUIManager::instance;
+    if (hud) {
+      hud->isPauseButtonInteractable = false;
+      if (hud->isBreakTimePanelShown) {
+        hud->HideBreakTimePanel();
+        if (GM()) GM()->SetBreakTimeOff();
+      }
+    }
+    CancelInvoke("CheckBehindObjects");
+    CancelInvoke("CheckGhostOverlap");
+  }
+  Death(lastScore, lastMass, killer);
+}
+
+void PlayerController::Death(int32_t lastScore, int32_t lastMass, PlayerController* killer) {
+  GameManager* gm = GM();
+  SetActive(false);
+  PlayDeathParticle();
+  bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
+  if (playerType == PlayerType::AI) {
+    OnDeathAi();
+    if (gm && !gm->isClosingArena && !br) Invoke("AiSpawnAgain", kAiRespawnDelay, [this] { AiSpawnAgain(); });
+  } else if (gm) {
+    gm->EndGame(lastScore, totalKill, lastMass, bombCount, gm->alivePlayersCount, killer, lastLeaderBoardRank,
+                timeAlive, highestLeaderBoardRank);
+  }
+  // Battle royale: the game manager counts the monsters still alive (comes with the safe area).
+}
+
+void PlayerController::AiSpawnAgain() {
+  GameManager* gm = GM();
+  if (gm && gm->isClosingArena) return;
+  SetActive(true);
+  Initialize();
+}
+
+void PlayerController::ChangeNickNameText() { nickNameText->text = playerName; }
+
+SkinnedMeshRenderer* PlayerController::GetCurrentBodyRenderer() const {
+  return currentCharacterType == CharacterType::Ghost ? ghostRenderer : monsterRenderer;
+}
+
+std::string PlayerController::GetSkinName() const {
+  return currentSkinRenderer == SkinRenderer::EyeMask ? eyeMaskMaterialPropertyBlock.mainTex : eyeSpriteName;
+}
+
+// ---- Small helpers ----
+
+void PlayerController::SetBodyColliderEnabled(bool enabled) {
+  bodyColliderEnabled = enabled;
+  if (thisCollider) thisCollider->SetEnabled(enabled);
+}
+
+void PlayerController::SetBoundsPosX(float x) {
+  boundLeft->SetLocalPosition({-x, 0, 0});
+  boundRight->SetLocalPosition({x, 0, 0});
+}
+
+void PlayerController::SetPartActive(SceneObject* part, bool active) {
+  if (part && part->activeSelf() != active) part->SetActive(active);
+}
+
+void PlayerController::PlacePart(SceneObject* part, Transform* parent, const PartTransformValues& values) {
+  part->transform.SetParent(parent, false);
+  part->transform.SetLocalPosition(values[0]);
+  part->transform.SetLocalEulerAngles(values[1]);
+  part->transform.SetLocalScale(values[2]);
+}
+
+// ---- Movement, boost and bombs: the movement rules come with the movement work. ----
+
 void PlayerController::Move(Vec3 inputVector) {}
 void PlayerController::Boost() {}
 void PlayerController::ThrowBomb() {}
 void PlayerController::CheckBoostTimer() {}
 void PlayerController::CheckBombTimer() {}
-void PlayerController::CheckBoostSpeed() {}
-void PlayerController::DisableTrail() {}
+
+void PlayerController::CheckBoostSpeed() {
+  int32_t m = std::min(currentMass, maxMass);
+  boostSpeed = static_cast<int32_t>(static_cast<float>(m) * 0.06f + 100.f + static_cast<float>(m) * -0.04f);
+}
+
+void PlayerController::DisableTrail() {
+  isTrailEmitting = false;
+  thisTrailRenderer->emitting = thisTrailRenderer->enabled = false;
+}
 void PlayerController::CheckCameraSize() {}
-void PlayerController::EatFood(int32_t xp) {}
-void PlayerController::TakingDamage(PlayerController* killer) {}
-void PlayerController::SetShield(float duration) {}
-void PlayerController::ShieldOff() {}
+
+// ---- Eating, damage, ghost and shield ----
+
+void PlayerController::EatFood(int32_t xp) {
+  currentMass = std::max(0, currentMass + xp);
+  if (currentMass > maxScore) maxScore = currentMass;
+  CheckInfo();
+  CheckBoostSpeed();
+}
+
+void PlayerController::TakingDamage(PlayerController* killer) {
+  GameManager* gm = GM();
+  bool isPlayer = playerType == PlayerType::Player;
+  if (isPlayer) {
+    if (killer && invincible) return;
+    if (AudioManager::instance) AudioManager::instance->PlaySound(AudioManager::SoundType::Death);
+    lastLeaderBoardRank = currentRank;
+  }
+  if (killer && isHaveShield) return;
+  int32_t lastScore = maxScore;
+  int32_t lastMass = currentMass;
+  if (killer) {
+    killer->bombCount += 1;
+    bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
+    bool ghostKiller = killer->currentCharacterType == CharacterType::Ghost;
+    if (killer->playerType == PlayerType::Player) {
+      if (AudioManager::instance) AudioManager::instance->PlaySound(AudioManager::SoundType::Kill);
+      killer->totalKill += 1;
+      Progress(QuestType::EatMonster);
+      if (ghostKiller) Progress(QuestType::EatMonsterWithGhost);
+      if (br) Progress(QuestType::EatMonsterBattleRoyale);
+    }
+    canChangeRank = false;
+    currentMass = maxScore = 0;
+    if (!ghostKiller && gm) {
+      bool byBot = killer->playerType == PlayerType::AI;
+      float f = 0;
+      switch (gm->currentPlayerSkill) {
+        case SkillLevel::Professional: f = byBot ? (br ? 0.77f : 0.78f) : 0.55f; break;
+        case SkillLevel::Normal: f = byBot ? 0.7f : 0.6f; break;
+        case SkillLevel::Beginner: f = byBot ? (br ? 0.6f : 0.62f) : (br ? 0.65f : 0.7f); break;
+        default: f = 0; break;
+      }
+      if (f > 0) killer->EatFood(static_cast<int32_t>(std::nearbyint(static_cast<float>(lastMass) * f)));
+    }
+    if (gm && gm->currentGameMode == GameMode::Tag) temporaryTagModeColor = killer->currentTagModeColor;
+  } else {
+    canChangeRank = false;
+    currentMass = maxScore = 0;
+  }
+  OnDeath(lastScore, lastMass, killer);
+}
+
+void PlayerController::SetShield(float duration) {
+  isHaveShield = true;
+  Invoke("ShieldOff", duration, [this] { ShieldOff(); });
+}
+
+void PlayerController::ShieldOff() { isHaveShield = false; }
 void PlayerController::CheckGhostTimer() {}
 void PlayerController::CheckBattleRoyaleSafe() {}
 void PlayerController::BattleRoyaleAIChangePositionUnSafeArea() {}
-void PlayerController::ChangeSkin(const Sprite& skinSprite, SkinType skinType, bool eyeMask) {}
-void PlayerController::ChangeNickNameFont(const FontAsset& font) {}
-void PlayerController::ChangeFlag(int32_t flagIndex) {}
-void PlayerController::ChangeMeshMaterial(Material* material, PlayerVertexMaterialType type) {}
-Bounds3 PlayerController::GetMeshBounds() const { return {}; }
+
+// ---- Appearance ----
+
+void PlayerController::ChangeSkin(const Sprite& skinSprite, SkinType skinType, bool eyeMask) {
+  if (skinType == SkinType::Mask || (skinType == SkinType::Country && eyeMask)) {
+    eyeMaskMaterialPropertyBlock.mainTex = skinSprite.name;
+    currentSkinRenderer = SkinRenderer::EyeMask;
+  } else {
+    eyeSpriteName = skinSprite.name;
+    eyeRenderer->sprite = skinSprite.name;
+    currentSkinRenderer = SkinRenderer::Eye;
+  }
+  currentSkinType = skinType;
+}
+
+void PlayerController::ChangeNickNameFont(const FontAsset& font) {
+  if (nickNameFontName == font.name) return;
+  nickNameFontName = font.name;
+  nickNameText->font = font.name;
+}
+
+void PlayerController::ChangeFlag(int32_t index) { flagIndex = index; }
+
+void PlayerController::ChangeMeshMaterial(Material* material, PlayerVertexMaterialType type) {
+  currentMaterialType = type;
+  monsterMaterial = ghostMaterial = material;
+}
+
+Bounds3 PlayerController::GetMeshBounds() const {
+  float r = config_.bodyRadius * characterTransform->localScale().x;
+  return {transform.position(), {2 * r, 2 * r, 2 * r}};
+}
+
 void PlayerController::CreateMesh() {}
-void PlayerController::SetEyeMaskMaterialPropertyBlock() {}
-void PlayerController::SetSkinRenderer() {}
+
+void PlayerController::SetEyeMaskMaterialPropertyBlock() {
+  eyeMaskMaterialPropertyBlock = EyeMaskPropertyBlock{};
+  eyeMaskRenderer->tint = eyeMaskMaterialPropertyBlock.color;
+}
+
+void PlayerController::SetSkinRenderer() {
+  bool mask = currentSkinRenderer == SkinRenderer::EyeMask;
+  SetPartActive(eyeGO, !mask);
+  SetPartActive(eyeMaskGO, mask);
+}
+
 void PlayerController::SetSkinType() {}
 void PlayerController::InitMeshColors() {}
 void PlayerController::SetSortingLayers() {}
-void PlayerController::SetEyeTransform() {}
-void PlayerController::SetCrownTransform() {}
-void PlayerController::CheckInfoCanvas() {}
-void PlayerController::CheckShadow() {}
+
+void PlayerController::SetEyeTransform() {
+  bool ghost = currentCharacterType == CharacterType::Ghost;
+  Transform* parent = ghost ? eyeGhostParent : eyeMonsterParent;
+  if (currentSkinRenderer == SkinRenderer::Eye) {
+    const PartTransformValues& v = ghost ? eyeGhostTransformValues : eyeMonsterTransformValues;
+    PlacePart(eyeGO, parent, v);
+    startEyeYScale = v[2].y;
+  } else {
+    PlacePart(eyeMaskGO, parent, ghost ? eyeMaskGhostTransformValues : eyeMaskMonsterTransformValues);
+  }
+  eyeAnimTimer = 1;
+}
+
+void PlayerController::SetCrownTransform() {
+  bool ghost = currentCharacterType == CharacterType::Ghost;
+  PlacePart(crownGO, ghost ? eyeGhostParent : eyeMonsterParent,
+            ghost ? crownGhostTransformValues : crownMonsterTransformValues);
+}
+
+void PlayerController::CheckInfoCanvas() {
+  float m = static_cast<float>(std::min(currentMass, maxMass));
+  Vec3 p = infoCanvas->localPosition();
+  infoCanvas->SetLocalPosition({p.x, -5.f - std::trunc(0.005f * m), 0});
+  float s = 0.005f + 0.000004f * m;
+  infoCanvas->SetLocalScale({s, s, s});
+}
+
+void PlayerController::CheckShadow() {
+  float s = 2.6f * GetCellSize();
+  shadowRenderer->owner->transform.SetLocalScale({s, s, s});
+}
+
 void PlayerController::CheckFoodMeshVisible() {}
 void PlayerController::CheckSkinType() {}
 void PlayerController::CheckShadowRenderer() {}
@@ -61,24 +857,40 @@ void PlayerController::CheckSortingOrder() {}
 void PlayerController::CheckRendererVisible() {}
 void PlayerController::CheckInfoCanvasVisible() {}
 void PlayerController::CheckEatParticle(Color32 color) {}
-void PlayerController::PlayDeathParticle() {}
+
+void PlayerController::PlayDeathParticle() {
+  GameManager* gm = GM();
+  deathParticle->player = this;
+  // Without a place to leave it the burst would wait under the dead monster and play at its next
+  // life, so it is skipped.
+  if (!gm || !gm->deathParticlesParent) return;
+  deathParticle->transform.SetParent(&gm->deathParticlesParent->transform, true);
+  deathParticle->SetActive(true);
+}
+
+// ---- See-through bodies and warning outlines ----
+
 void PlayerController::SetGhostOutline() {}
 void PlayerController::CheckBehindObjects() {}
 void PlayerController::CheckGhostOverlap() {}
 void PlayerController::CheckPlayerVertexTransparentMaterial() {}
-void PlayerController::UpdateAiState() {}
+
+// ---- Bot brain ----
+
+void PlayerController::UpdateAiState() {
+  if (!aiController) return;
+  aiController->UpdateState();
+  aiController->CheckTimer();
+}
+
 void PlayerController::CheckAiBattleRoyaleSafeArea() {}
-void PlayerController::InitializeAi() {}
-void PlayerController::OnDeathAi() {}
-void PlayerController::BuildParts() {}
-Vec2 PlayerController::FindSpawnPoint() const { return {}; }
-void PlayerController::ApplyModeColorAndMass() {}
-void PlayerController::CheckCharacterType() {}
-void PlayerController::CheckPlayerType() {}
-void PlayerController::CheckPlayerTypeAI() {}
-void PlayerController::CheckPlayerTypePlayer() {}
-void PlayerController::CheckBreakTime() {}
-void PlayerController::SetBodyColliderEnabled(bool enabled) {}
-void PlayerController::SetBoundsPosX(float x) {}
+
+void PlayerController::InitializeAi() {
+  if (aiController) aiController->Initialize();
+}
+
+void PlayerController::OnDeathAi() {
+  if (aiController) aiController->OnDeath();
+}
 
 }  // namespace mu

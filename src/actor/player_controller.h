@@ -24,6 +24,7 @@
 //     EatParticles                   eatParticlesParent, the idle eat-particle pool
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -45,9 +46,9 @@ class SkinnedMeshRenderer;
 class ParticleSystem;
 class ParticleSystemRenderer;
 class TrailRenderer;
-class TextLabel;
-class ImageView;
-class WorldCanvas;
+class TextRenderer;
+class RenderCamera;
+struct Mesh;
 struct Material;
 struct Sprite;
 struct FontAsset;
@@ -56,6 +57,11 @@ struct FontAsset;
 struct EyeMaskPropertyBlock {
   std::string mainTex;                 // "_MainTex": name of the mask skin's texture
   Color color = Color::White();        // "_Color": alpha follows the body's see-through drawing
+};
+
+// The world-space canvas of a name plate: the camera it faces.
+struct NamePlateCanvas {
+  RenderCamera* worldCamera = nullptr;
 };
 
 // An axis-aligned box in world space.
@@ -182,9 +188,9 @@ class PlayerController : public SceneObject {
   int32_t currentMass = 0;         // never below 0
   int32_t maxScore = 0;            // highest mass of this life
   std::string playerName;
-  TextLabel* nickNameText = nullptr;      // config
-  ImageView* flagImage = nullptr;         // config
-  WorldCanvas* nickNameTextCanvas = nullptr;  // its camera is set by the game manager
+  TextRenderer* nickNameText = nullptr;   // config
+  SpriteRenderer* flagImage = nullptr;    // config
+  NamePlateCanvas nickNameTextCanvas;     // its camera is set by the game manager
   Transform* infoCanvas = nullptr;        // config
   int32_t bombCount = 0;
   int32_t maxMass = 0;                    // config
@@ -193,8 +199,7 @@ class PlayerController : public SceneObject {
   bool isGhostOutline = false;
   float ghostOutlineTimer = 0;
 
-  // Objects that stand in for renderers until drawing data is attached (the skin's eye sprite and
-  // the crown are shown and hidden through these).
+  // The objects carrying the renderers (shown and hidden as parts).
   SceneObject* eyeGO = nullptr;
   SceneObject* eyeMaskGO = nullptr;
   SceneObject* crownGO = nullptr;
@@ -203,13 +208,14 @@ class PlayerController : public SceneObject {
   SceneObject* premiumParticleGO = nullptr;
   SceneObject* specialParticleGO = nullptr;
   SceneObject* countryParticleGO = nullptr;
+  std::vector<SceneObject*> eatParticleGOs;  // the eat-particle pool's objects
   std::string eyeSpriteName;        // name of the skin sprite on the eye ("Skin0"...)
   std::string nickNameFontName;     // font of the name label
-  std::string nickNameLabel;        // the text the name label shows
   int32_t flagIndex = -1;           // entry of the menus' flag list beside the name (bots)
-  float eyeAlpha = 1;               // the eye sprite's alpha
   bool isTrailEmitting = false;     // the boost trail is switched on
-  bool bodyColliderEnabled = false;
+  bool bodyColliderEnabled = false; // the body collider takes part in contacts
+  Material* monsterMaterial = nullptr;  // materials of the two bodies (Material of the game manager)
+  Material* ghostMaterial = nullptr;
 
   // ---- Life and update (this class) ----
 
@@ -326,8 +332,14 @@ class PlayerController : public SceneObject {
  private:
   void BuildParts();
   SceneObject* MakePart(const std::string& partName, SceneObject* parent);
+  // The body, its collider, the bomb trigger and the battle-royale centre trigger.
+  void SetUpPhysics();
   // Spawn search: a random point inside the arena bounds that no monster is near.
-  Vec2 FindSpawnPoint() const;
+  Vec2 FindSpawnPoint();
+  // Whether no monster collider lies within kSpawnFreeRadius of p.
+  bool IsSpawnPointFree(Vec2 p) const;
+  // Distance from p to the edge of the nearest other monster in the arena (a large value if none).
+  float NearestMonsterDistance(Vec2 p) const;
   // Colour and starting mass of this life by game mode.
   void ApplyModeColorAndMass();
   void CheckCharacterType();
@@ -338,9 +350,25 @@ class PlayerController : public SceneObject {
   void CheckBreakTime();
   void SetBodyColliderEnabled(bool enabled);
   void SetBoundsPosX(float x);
+  // Shows or hides a part, switching it only when its state differs.
+  static void SetPartActive(SceneObject* part, bool active);
+  // Places a part under a parent with local position, Euler angles and scale.
+  static void PlacePart(SceneObject* part, Transform* parent, const PartTransformValues& values);
+
+  // Owns one render component (destroyed before the parts they draw).
+  template <typename T, typename... A>
+  T* Own(A&&... args) {
+    T* c = new T(std::forward<A>(args)...);
+    components_.emplace_back(c, [](void* p) { delete static_cast<T*>(p); });
+    return c;
+  }
+  void AttachRenderers();
 
   MonsterConfig config_;
+  mutable std::vector<Collider*> hits_;  // reused by the spawn search
+  std::vector<std::unique_ptr<Mesh>> meshes_;  // this monster's own copies of its meshes
   std::vector<std::unique_ptr<SceneObject>> parts_;
+  std::vector<std::unique_ptr<void, void (*)(void*)>> components_;
 };
 
 }  // namespace mu

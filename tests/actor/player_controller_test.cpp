@@ -1,0 +1,542 @@
+#include "actor/player_controller.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "actor/bomb.h"
+#include "actor/death_particle.h"
+#include "monster_fixture.h"
+#include "platform/physics.h"
+#include "platform/render_components.h"
+#include "platform/render_particles.h"
+#include "platform/scheduler.h"
+
+namespace mu::testing {
+namespace {
+
+class PlayerControllerTest : public MonsterWorld {};
+
+TEST_F(PlayerControllerTest, ConstructionTakesTheConfigAndBuildsABodyPerMonster) {
+  ASSERT_EQ(gm.playerList.size(), 8u);
+  for (PlayerController* m : gm.playerList) {
+    EXPECT_TRUE(m->isHaveShield) << m->playerIndex;
+    EXPECT_FALSE(m->activeSelf());  // waits for a match
+    EXPECT_EQ(m->sizeMultiplier, config.sizeMultiplier);
+    EXPECT_EQ(m->maxMass, config.maxMass);
+    EXPECT_EQ(m->minMass, config.minMass);
+    EXPECT_EQ(m->defaultPlayerSize, config.defaultPlayerSize);
+    EXPECT_EQ(m->rotationSpeed, config.botRotationSpeed);
+    EXPECT_EQ(m->tag, "Player");
+    ASSERT_NE(m->rb, nullptr);
+    ASSERT_NE(m->thisCollider, nullptr);
+    ASSERT_NE(m->bombCollider, nullptr);
+    EXPECT_EQ(m->rb, engine.physics().FindBody(*m));
+    EXPECT_FLOAT_EQ(m->thisCollider->radius(), config.bodyRadius * config.defaultPlayerSize.x);
+    EXPECT_FALSE(m->thisCollider->isTrigger());
+    EXPECT_TRUE(m->bombCollider->isTrigger());
+    EXPECT_EQ(m->bombCollider->tag(), "Bomb");
+    EXPECT_TRUE(m->monsterGO->activeSelf());
+    EXPECT_FALSE(m->ghostGO->activeSelf());
+    EXPECT_FALSE(m->myBomb->activeSelf());
+    EXPECT_NE(m->monsterRenderer->mesh, m->ghostRenderer->mesh);
+  }
+  // Each monster owns its mesh copies, so painting one never repaints another.
+  EXPECT_NE(bot(1).monsterRenderer->mesh, bot(2).monsterRenderer->mesh);
+}
+
+TEST_F(PlayerControllerTest, CellSizeGrowsByMassAndStopsAtTheMaximum) {
+  // sizeMultiplier 1500, maxMass 30000: 0.5 + mass / 1500, at most 20.
+  struct Case {
+    int mass;
+    float cell;
+  } cases[] = {{0, 0.5f}, {1, 0.5f + 1 / 1500.f}, {750, 1.0f}, {1500, 1.5f}, {29250, 20.f}, {29251, 20.f}, {100000, 20.f}};
+  PlayerController& m = bot(1);
+  for (const Case& c : cases) {
+    m.currentMass = c.mass;
+    EXPECT_NEAR(m.GetCellSize(), c.cell, 1e-5f) << "mass " << c.mass;
+  }
+  EXPECT_FLOAT_EQ(m.GetMaxCellSize(), 20.f);
+  // A tiny multiplier would give a cell below 0.5 at mass 0 without the floor.
+  m.sizeMultiplier = 0.1f;
+  m.currentMass = 0;
+  EXPECT_FLOAT_EQ(m.GetCellSize(), 0.5f);
+}
+
+TEST_F(PlayerControllerTest, ScaleApproachesTheCellSizeMoreSlowlyAsItNears) {
+  PlayerController& m = bot(1);
+  StartLife(m);
+  m.currentMass = 1500;  // cell size 1.5, the scale starts at 0.5
+  SetFrameTime(1.f / 60.f);
+  m.CheckPlayerSize();
+  EXPECT_FLOAT_EQ(m.cellSizeLerpSpeed, 15.f);
+  // The scale moves as a vector by dt x speed in length: a third of that squared per axis.
+  float step = (1.f / 60.f) * 15.f / std::sqrt(3.f);
+  EXPECT_NEAR(m.characterTransform->localScale().x, 0.5f + step, 1e-5f);
+
+  float last = step;
+  for (int i = 0; i < 10; ++i) {
+    float before = m.characterTransform->localScale().x;
+    m.CheckPlayerSize();
+    float moved = m.characterTransform->localScale().x - before;
+    EXPECT_GT(moved, 0);
+    EXPECT_LT(moved, last);
+    last = moved;
+  }
+  for (int i = 0; i < 600; ++i) m.CheckPlayerSize();
+  Vec3 s = m.characterTransform->localScale();
+  EXPECT_NEAR(s.x, 1.5f, 1e-3f);
+  EXPECT_FLOAT_EQ(s.x, s.y);
+  EXPECT_FLOAT_EQ(s.x, s.z);
+  EXPECT_EQ(m.boundsParent->localScale(), s);
+  EXPECT_FLOAT_EQ(m.thisCollider->radius(), config.bodyRadius * s.x);
+  EXPECT_FLOAT_EQ(m.eatParticleMultiplier, 5.f - 0.00029f * 1500);
+  // The edge markers follow: the right one sits at circleBoundsPosX times the scale.
+  EXPECT_NEAR(m.boundRight->position().x - m.transform.position().x, config.circleBoundsPosX * s.x, 1e-3f);
+}
+
+TEST_F(PlayerControllerTest, SpeedFollowsMassWithTheBotHandicapAppliedAfterTheFloor) {
+  struct Case {
+    bool bot;
+    GameMode mode;
+    SkillLevel skill;
+    int mass;
+    float speed;
+  } cases[] = {
+      {false, GameMode::FFA, SkillLevel::Professional, 0, 120.f},
+      {false, GameMode::FFA, SkillLevel::Beginner, 1000, 99.f},
+      {false, GameMode::FFA, SkillLevel::Beginner, 10000, 55.f},  // floor
+      {true, GameMode::FFA, SkillLevel::Professional, 1000, 99.f * 1.018f},
+      {true, GameMode::BattleRoyale, SkillLevel::Professional, 1000, 99.f * 1.022f},
+      {true, GameMode::Teams, SkillLevel::Normal, 1000, 99.f * 0.96f},
+      {true, GameMode::BattleRoyale, SkillLevel::Normal, 1000, 99.f * 0.97f},
+      {true, GameMode::Tag, SkillLevel::Beginner, 1000, 99.f * 0.93f},
+      {true, GameMode::BattleRoyale, SkillLevel::Beginner, 1000, 99.f * 0.95f},
+      {true, GameMode::FFA, SkillLevel::Last, 1000, 99.f},
+      {true, GameMode::FFA, SkillLevel::Beginner, 10000, 55.f * 0.93f},  // below the floor
+  };
+  for (const Case& c : cases) {
+    PlayerController& m = c.bot ? bot(1) : player();
+    gm.currentGameMode = c.mode;
+    gm.currentPlayerSkill = c.skill;
+    m.isDeath = false;
+    m.currentMass = c.mass;
+    m.CheckInfo();
+    m.CheckInfo();  // a second refresh must not compound the handicap
+    EXPECT_NEAR(m.currentMovementSpeed, c.speed, 1e-3f) << "bot " << c.bot << " mass " << c.mass;
+  }
+  // Dead: the speed stays 0 whatever the mass does.
+  PlayerController& m = bot(1);
+  m.isDeath = true;
+  m.currentMovementSpeed = 0;
+  m.currentMass = 10;
+  m.CheckInfo();
+  EXPECT_EQ(m.currentMovementSpeed, 0.f);
+}
+
+TEST_F(PlayerControllerTest, InitializeStartsAFreshLife) {
+  prefs.SetString("PlayerNickname", "Munchkin");
+  PlayerController& p = player();
+  p.isDeath = p.isGhostEndAnim = p.isSlowMove = true;
+  p.isFirst = true;
+  p.isCanBoost = p.isCanThrowBomb = false;
+  p.currentMass = 5000;
+  p.totalKill = 4;
+  p.bombCount = 0;
+  p.timeAlive = p.currentBreakTime = p.absorbTimer = p.boostTimer = p.bombTimer = 9;
+  p.currentUnSafeAreaCount = 2;
+  p.isGhostOutline = true;
+  p.ghostOutlineTimer = 3;
+  p.canChangeRank = false;
+  p.characterTransform->SetLocalScale({7, 7, 7});
+  StartLife(p);
+
+  EXPECT_FALSE(p.isDeath || p.isGhostEndAnim || p.isSlowMove || p.isFirst || p.isGhostOutline);
+  EXPECT_TRUE(p.isCanBoost && p.isCanThrowBomb && p.isHaveShield && p.canChangeRank && p.isInfoCanvasEnabled);
+  EXPECT_TRUE(p.isBattleRoyaleSafe);
+  EXPECT_FALSE(p.isBattleRoyaleNextSafe);
+  EXPECT_EQ(p.currentMass, config.minMass);
+  EXPECT_EQ(p.totalKill, 0);
+  EXPECT_EQ(p.bombCount, 3);
+  EXPECT_EQ(p.timeAlive + p.currentBreakTime + p.absorbTimer + p.boostTimer + p.bombTimer, 0.f);
+  EXPECT_FLOAT_EQ(p.unSafeAreaTimer, 0.8f);
+  EXPECT_EQ(p.currentUnSafeAreaCount, 0);
+  EXPECT_EQ(p.currentFoodVisibleStage, 1.f);
+  EXPECT_EQ(p.ghostOutlineTimer, 0.f);
+  EXPECT_EQ(p.lastLeaderBoardRank, gm.playerCount);
+  EXPECT_EQ(p.highestLeaderBoardRank, gm.playerCount);
+  EXPECT_EQ(p.characterTransform->localScale(), config.defaultPlayerSize);
+  EXPECT_EQ(p.currentCharacterType, CharacterType::Circle);
+  EXPECT_FALSE(p.crownGO->activeSelf());
+  EXPECT_TRUE(p.shadowGO->activeSelf());
+  EXPECT_FALSE(p.battleRoyaleCenterColliderGO->activeSelf());
+  EXPECT_TRUE(p.thisCollider->enabled());
+  EXPECT_FALSE(p.thisTrailRenderer->emitting);
+
+  // The player: its stored nickname, a fast turn, the see-through checks and a 1.5 s shield.
+  EXPECT_EQ(p.playerName, "Munchkin");
+  EXPECT_EQ(p.nickNameText->text, "Munchkin");
+  EXPECT_FALSE(p.flagGO->activeSelf());
+  EXPECT_EQ(p.rotationSpeed, 8.f);
+  EXPECT_TRUE(p.IsInvoking("CheckBehindObjects"));
+  EXPECT_TRUE(p.IsInvoking("CheckGhostOverlap"));
+  Vec3 pos = p.transform.position();
+  EXPECT_EQ(pos.z, 0.f);
+  EXPECT_EQ(pos.x, std::floor(pos.x));
+  EXPECT_GE(pos.x, gm.areaRangeX[0] + 4);
+  EXPECT_LT(pos.x, gm.areaRangeX[1] - 4);
+  EXPECT_GE(pos.y, gm.areaRangeY[0] + 4);
+  EXPECT_LT(pos.y, gm.areaRangeY[1] - 4);
+  StepSeconds(1.4);
+  EXPECT_TRUE(p.isHaveShield);
+  StepSeconds(0.2);
+  EXPECT_FALSE(p.isHaveShield);
+}
+
+TEST_F(PlayerControllerTest, BotLivesStartWithAShortShieldAndANameLaterByIndex) {
+  PlayerController& b = bot(5);
+  b.playerName = "Glynydd";
+  b.nickNameText->text = "old";
+  StartLife(b);
+  EXPECT_TRUE(b.flagGO->activeSelf());
+  EXPECT_TRUE(b.infoCanvas->owner()->activeSelf());
+  EXPECT_EQ(b.rotationSpeed, config.botRotationSpeed);
+  EXPECT_FALSE(b.IsInvoking("CheckBehindObjects"));
+  EXPECT_EQ(b.nickNameText->text, "old");  // the label changes 5 x 0.08 s later
+  StepSeconds(0.25);
+  EXPECT_FALSE(b.isHaveShield);
+  EXPECT_EQ(b.nickNameText->text, "old");
+  StepSeconds(0.2);
+  EXPECT_EQ(b.nickNameText->text, "Glynydd");
+}
+
+TEST_F(PlayerControllerTest, BlankNicknamesHideTheNamePlateForTheLife) {
+  struct Case {
+    const char* name;
+    bool shown;
+  } cases[] = {{"", false}, {" ", false}, {"   ", false}, {"  ", true}, {"Zippy", true}};
+  for (const Case& c : cases) {
+    PlayerController& b = bot(2);
+    b.playerName = c.name;
+    StartLife(b);
+    EXPECT_EQ(b.infoCanvas->owner()->activeSelf(), c.shown) << "'" << c.name << "'";
+    EXPECT_EQ(b.isInfoCanvasEnabled, c.shown) << "'" << c.name << "'";
+  }
+}
+
+TEST_F(PlayerControllerTest, SpawnPointsKeepClearOfEveryMonster) {
+  for (PlayerController* m : gm.playerList) StartLife(*m);
+  for (PlayerController* a : gm.playerList)
+    for (PlayerController* b : gm.playerList)
+      if (a != b) {
+        float d = Vec2::Distance(a->Position2D(), b->Position2D());
+        EXPECT_GE(d, PlayerController::kSpawnFreeRadius + b->thisCollider->radius())
+            << a->playerIndex << " and " << b->playerIndex;
+      }
+}
+
+TEST_F(PlayerControllerTest, SpawnSearchInAFullArenaTakesTheFarthestTriedPoint) {
+  // An arena of 60 x 60 with bots in it has no point 40 away from every monster.
+  gm.areaRangeX = {-30, 30};
+  gm.areaRangeY = {-30, 30};
+  Vec2 spots[] = {{-20, -20}, {20, 20}, {-20, 20}, {20, -20}, {0, 0}};
+  for (int i = 0; i < 5; ++i) {
+    bot(i + 1).SetActive(true);
+    bot(i + 1).transform.SetPosition({spots[i].x, spots[i].y, 0});
+  }
+  // Replay the search's draws to find the best of the tried points.
+  Random replay = engine.random;
+  Vec2 best{};
+  float bestDistance = -std::numeric_limits<float>::max();
+  for (int i = 0; i < PlayerController::kMaxSpawnTries; ++i) {
+    Vec2 p{static_cast<float>(replay.Range(-26, 26)), static_cast<float>(replay.Range(-26, 26))};
+    float nearest = std::numeric_limits<float>::max();
+    for (int k = 1; k <= 5; ++k)
+      nearest = std::min(nearest, Vec2::Distance(p, bot(k).Position2D()) - bot(k).thisCollider->radius());
+    if (nearest > bestDistance) {
+      bestDistance = nearest;
+      best = p;
+    }
+  }
+  StartLife(player());
+  EXPECT_EQ(player().Position2D(), best);
+}
+
+TEST_F(PlayerControllerTest, ColourAndStartingMassFollowTheMode) {
+  // Free-for-all: a colour of the table and a mass below the leader's score.
+  gm.currentGameMode = GameMode::FFA;
+  int cap = gm.GetFirstPlayerScore();
+  for (int life = 0; life < 20; ++life) {
+    PlayerController& b = bot(1 + life % 7);
+    StartLife(b);
+    EXPECT_NE(std::find(gm.playerColors.begin(), gm.playerColors.end(), b.currentColor), gm.playerColors.end());
+    EXPECT_LT(b.currentMass, cap);
+    EXPECT_GE(b.currentMass, 0);
+  }
+  // Teams: the side's colour.
+  gm.currentGameMode = GameMode::Teams;
+  bot(1).currentTeamModeColor = TeamModeColor::Red;
+  player().currentTeamModeColor = TeamModeColor::Blue;
+  StartLife(bot(1));
+  StartLife(player());
+  EXPECT_EQ(bot(1).currentColor, kRed);
+  EXPECT_EQ(player().currentColor, kBlue);
+  // Tag: the colour picked for this life, and a mass below 1500.
+  gm.currentGameMode = GameMode::Tag;
+  TagModeColor tags[] = {TagModeColor::Blue, TagModeColor::Red, TagModeColor::Green, TagModeColor::Purple};
+  Color32 tagColors[] = {kBlue, kRed, kGreen, kPurple};
+  for (int i = 0; i < 4; ++i) {
+    PlayerController& b = bot(2 + i);
+    b.temporaryTagModeColor = tags[i];
+    StartLife(b);
+    EXPECT_EQ(b.currentTagModeColor, tags[i]);
+    EXPECT_EQ(b.currentColor, tagColors[i]);
+    EXPECT_LT(b.currentMass, 1500);
+  }
+  // Battle royale: the bot keeps minMass and the centre trigger is on.
+  gm.currentGameMode = GameMode::BattleRoyale;
+  StartLife(bot(6));
+  EXPECT_EQ(bot(6).currentMass, config.minMass);
+  EXPECT_TRUE(bot(6).battleRoyaleCenterColliderGO->activeSelf());
+}
+
+TEST_F(PlayerControllerTest, ThePlayerWearsTheColourSavedForItsSkin) {
+  gm.currentGameMode = GameMode::FFA;
+  prefs.SetColor("Skin3Color", kGreen.ToColor());
+  prefs.SetColor("Mask2Color", kPurple.ToColor());
+  player().ChangeSkin(Sprite{"Skin3"}, SkinType::Classic, false);
+  StartLife(player());
+  EXPECT_EQ(player().currentColor, kGreen);
+  // With the eye-mask renderer the skin is named by the mask's texture.
+  player().ChangeSkin(Sprite{"Mask2"}, SkinType::Mask, true);
+  gm.currentGameMode = GameMode::BattleRoyale;
+  StartLife(player());
+  EXPECT_EQ(player().GetSkinName(), "Mask2");
+  EXPECT_EQ(player().currentColor, kPurple);
+  EXPECT_EQ(player().currentMass, config.minMass);
+}
+
+TEST_F(PlayerControllerTest, DeadBotComesBackAfterEightSecondsOnce) {
+  PlayerController& b = bot(3);
+  StartLife(b);
+  StepSeconds(0.5);  // shield off
+  b.TakingDamage(nullptr);
+  EXPECT_TRUE(b.isDeath);
+  EXPECT_FALSE(b.activeSelf());
+  EXPECT_EQ(b.currentMovementSpeed, 0.f);
+  EXPECT_FALSE(b.thisCollider->enabled());
+  EXPECT_TRUE(b.IsInvoking("AiSpawnAgain"));
+  StepSeconds(4);
+  b.TakingDamage(nullptr);  // a second kill in the same life does nothing
+  EXPECT_NEAR(engine.scheduler().TimeLeft(&b, "AiSpawnAgain"), 4.f, 0.05f);
+  StepSeconds(3.9);
+  EXPECT_FALSE(b.activeSelf());
+  StepSeconds(0.2);
+  EXPECT_TRUE(b.activeSelf());
+  EXPECT_FALSE(b.isDeath);
+  EXPECT_TRUE(b.thisCollider->enabled());
+  EXPECT_FALSE(b.IsInvoking("AiSpawnAgain"));
+}
+
+TEST_F(PlayerControllerTest, DeadBotsStayDeadInBattleRoyaleAndWhileTheArenaCloses) {
+  // Battle royale: no respawn at all.
+  gm.currentGameMode = GameMode::BattleRoyale;
+  StartLife(bot(1));
+  bot(1).isHaveShield = false;
+  bot(1).TakingDamage(nullptr);
+  EXPECT_FALSE(bot(1).IsInvoking("AiSpawnAgain"));
+  // Closing arena: none scheduled, and one scheduled before the closing does not bring it back.
+  gm.currentGameMode = GameMode::FFA;
+  StartLife(bot(2));
+  StartLife(bot(3));
+  bot(2).TakingDamage(nullptr);
+  gm.isClosingArena = true;
+  bot(3).TakingDamage(nullptr);
+  EXPECT_FALSE(bot(3).IsInvoking("AiSpawnAgain"));
+  StepSeconds(9);
+  EXPECT_FALSE(bot(2).activeSelf());
+  EXPECT_FALSE(bot(3).activeSelf());
+}
+
+TEST_F(PlayerControllerTest, ANewLifeCancelsAPendingRespawn) {
+  PlayerController& b = bot(4);
+  StartLife(b);
+  b.TakingDamage(nullptr);
+  ASSERT_TRUE(b.IsInvoking("AiSpawnAgain"));
+  StartLife(b);  // a new match set the bot up before its respawn
+  EXPECT_FALSE(b.IsInvoking("AiSpawnAgain"));
+  Vec2 where = b.Position2D();
+  StepSeconds(9);
+  EXPECT_EQ(b.Position2D(), where);  // not placed again by a late respawn
+}
+
+TEST_F(PlayerControllerTest, PlayerDeathEndsTheMatchOnceWithItsLastValues) {
+  PlayerController& p = player();
+  StartLife(p);
+  p.currentMass = 1234;
+  p.maxScore = 2000;
+  p.totalKill = 2;
+  p.bombCount = 1;
+  p.timeAlive = 33.5f;
+  hud.isBreakTimePanelShown = true;
+  gm.isBreakTime = true;
+  p.TakingDamage(nullptr);
+  EXPECT_EQ(gm.lastPlayerMaxScore, 2000);
+  EXPECT_EQ(gm.lastPlayerMass, 1234);
+  EXPECT_EQ(gm.lastPlayerTotalKill, 2);
+  EXPECT_EQ(gm.lastPlayerBombCount, 1);
+  EXPECT_FLOAT_EQ(gm.lastPlayerTimeAlive, 33.5f);
+  EXPECT_EQ(gm.deadCameraAnimations, 1);
+  EXPECT_EQ(p.currentMass, 0);
+  EXPECT_FALSE(p.activeSelf());
+  EXPECT_FALSE(hud.isPauseButtonInteractable);
+  EXPECT_FALSE(hud.isBreakTimePanelShown);  // a break in progress ends with the life
+  EXPECT_FALSE(gm.isBreakTime);
+  EXPECT_FALSE(p.IsInvoking("CheckBehindObjects"));
+  EXPECT_FALSE(p.IsInvoking("CheckGhostOverlap"));
+  EXPECT_FALSE(p.IsInvoking("AiSpawnAgain"));
+  p.TakingDamage(nullptr);
+  EXPECT_EQ(gm.deadCameraAnimations, 1);
+}
+
+TEST_F(PlayerControllerTest, DeathBurstStaysWhereTheMonsterDiedThenGoesBack) {
+  SceneObject deathParent("DeathParticles");
+  gm.deathParticlesParent = &deathParent;
+  PlayerController& b = bot(1);
+  StartLife(b);
+  b.TakingDamage(nullptr);
+  EXPECT_EQ(b.deathParticle->parent(), &deathParent);
+  EXPECT_TRUE(b.deathParticle->activeInHierarchy());
+  StepSeconds(3.2);
+  EXPECT_EQ(b.deathParticle->parent(), b.characterTransform->owner());
+  EXPECT_FALSE(b.deathParticle->activeSelf());
+  EXPECT_EQ(b.deathParticle->transform.localScale(), Vec3(8, 8, 8));
+}
+
+TEST_F(PlayerControllerTest, CrownShowsOnlyOnAnOpaqueLeaderOutsideBattleRoyale) {
+  PlayerController& p = player();
+  StartLife(p);
+  struct Case {
+    bool first;
+    float eyeAlpha, maskAlpha;
+    bool shown;
+  } cases[] = {{true, 1, 1, true}, {false, 1, 1, false}, {true, 0.5f, 1, false}, {true, 1, 0.99f, false}};
+  for (const Case& c : cases) {
+    p.isFirst = c.first;
+    p.eyeRenderer->color.a = c.eyeAlpha;
+    p.eyeMaskMaterialPropertyBlock.color.a = c.maskAlpha;
+    p.CheckCrown();
+    EXPECT_EQ(p.crownGO->activeSelf(), c.shown) << c.first << " " << c.eyeAlpha << " " << c.maskAlpha;
+  }
+  // The frame update wears it in free modes, never in battle royale.
+  p.eyeRenderer->color.a = 1;
+  p.eyeMaskMaterialPropertyBlock.color.a = 1;
+  p.isFirst = true;
+  SetFrameTime();
+  p.UpdateMe();
+  EXPECT_TRUE(p.crownGO->activeSelf());
+  gm.currentGameMode = GameMode::BattleRoyale;
+  StartLife(p);
+  p.isFirst = true;
+  p.UpdateMe();
+  EXPECT_FALSE(p.crownGO->activeSelf());
+}
+
+TEST_F(PlayerControllerTest, RankKeepsTheBestOfTheLifeUntilItEnds) {
+  PlayerController& p = player();
+  StartLife(p);
+  p.ChangeRank(5);
+  p.ChangeRank(9);
+  EXPECT_EQ(p.currentRank, 9);
+  EXPECT_EQ(p.highestLeaderBoardRank, 5);
+  p.ChangeRank(2);
+  EXPECT_EQ(p.highestLeaderBoardRank, 2);
+  int before = quests.progressCalls[static_cast<size_t>(QuestManager::QuestType::ReachPlace)];
+  p.canChangeRank = false;
+  p.ChangeRank(1);
+  EXPECT_EQ(p.currentRank, 2);
+  EXPECT_EQ(p.highestLeaderBoardRank, 2);
+  EXPECT_EQ(quests.progressCalls[static_cast<size_t>(QuestManager::QuestType::ReachPlace)], before);
+}
+
+TEST_F(PlayerControllerTest, GhostAndBackSwapBodiesAndEdgeMarkers) {
+  PlayerController& b = bot(1);
+  StartLife(b);
+  b.ChangeCharacterType(CharacterType::Ghost);
+  EXPECT_EQ(b.currentCharacterType, CharacterType::Ghost);
+  EXPECT_FALSE(b.monsterGO->activeSelf());
+  EXPECT_TRUE(b.ghostGO->activeSelf());
+  EXPECT_EQ(b.ghostTimer, config.ghostTime);
+  EXPECT_EQ(b.boundLeft->localPosition(), Vec3(-config.ghostBoundsPosX, 0, 0));
+  EXPECT_EQ(b.boundRight->localPosition(), Vec3(config.ghostBoundsPosX, 0, 0));
+  EXPECT_EQ(b.GetCurrentBodyRenderer(), b.ghostRenderer);
+  EXPECT_EQ(b.eyeGO->parent(), b.eyeGhostParent->owner());
+  EXPECT_TRUE(b.thisCollider->enabled());
+  b.isSlowMove = true;
+  b.slowMoveTimer = 2;
+  b.eyeRenderer->color.a = 0.3f;
+  b.ChangeCharacterType(CharacterType::Circle);
+  EXPECT_TRUE(b.monsterGO->activeSelf());
+  EXPECT_FALSE(b.ghostGO->activeSelf());
+  EXPECT_FALSE(b.isSlowMove);
+  EXPECT_EQ(b.slowMoveTimer, 0.f);
+  EXPECT_EQ(b.eyeRenderer->color.a, 1.f);
+  EXPECT_EQ(b.currentMaterialType, PlayerVertexMaterialType::PlayerVertex);
+  EXPECT_EQ(b.boundRight->localPosition(), Vec3(config.circleBoundsPosX, 0, 0));
+  EXPECT_EQ(b.eyeGO->parent(), b.eyeMonsterParent->owner());
+}
+
+TEST_F(PlayerControllerTest, BreakTimeWarnsForFiveSecondsThenStopsTheMatch) {
+  PlayerController& p = player();
+  StartLife(p);
+  gm.maxBreakTime = 10;
+  ads.isEnabledAds = true;
+  SetFrameTime(0.1f);
+  p.currentBreakTime = 3.f;  // 6.9 s left after this frame: no warning yet
+  p.UpdateMe();
+  EXPECT_FALSE(hud.isBreakTimeNotificationShown);
+  p.currentBreakTime = 6.4f;  // 3.5 s left: the warning counts 4.5
+  p.UpdateMe();
+  EXPECT_TRUE(hud.isBreakTimeNotificationShown);
+  EXPECT_NEAR(hud.breakTimeNotificationValue, 4.5f, 1e-4f);
+  p.currentBreakTime = 9.95f;
+  p.UpdateMe();
+  EXPECT_TRUE(hud.isBreakTimePanelShown);
+  EXPECT_TRUE(gm.isBreakTime);
+  // Never in battle royale, nor without adverts.
+  hud.HideBreakTimePanel();
+  gm.isBreakTime = false;
+  for (auto [mode, adsOn] : {std::pair{GameMode::BattleRoyale, true}, std::pair{GameMode::FFA, false}}) {
+    gm.currentGameMode = mode;
+    ads.isEnabledAds = adsOn;
+    p.currentBreakTime = 20;
+    p.UpdateMe();
+    EXPECT_FALSE(hud.isBreakTimePanelShown);
+    EXPECT_FALSE(gm.isBreakTime);
+  }
+}
+
+TEST_F(PlayerControllerTest, PlayerUpdateCountsTimeAliveAndBotsCountTheirOutline) {
+  PlayerController& p = player();
+  StartLife(p);
+  gm.maxBreakTime = 0;
+  SetFrameTime(0.25f);
+  p.UpdateMe();
+  p.UpdateMe();
+  EXPECT_FLOAT_EQ(p.timeAlive, 0.5f);
+  EXPECT_FLOAT_EQ(p.currentBreakTime, 0.5f);
+  PlayerController& b = bot(1);
+  StartLife(b);
+  b.isGhostOutline = true;
+  b.ghostOutlineTimer = 0.4f;
+  b.UpdateMe();
+  EXPECT_FLOAT_EQ(b.ghostOutlineTimer, 0.15f);
+  EXPECT_TRUE(b.isGhostOutline);
+  b.UpdateMe();
+  EXPECT_EQ(b.ghostOutlineTimer, 0.f);
+  EXPECT_FALSE(b.isGhostOutline);
+}
+
+}  // namespace
+}  // namespace mu::testing
