@@ -15,6 +15,7 @@
 // warning; a data directory that cannot be created or opened gives an in-memory profile, with one
 // warning.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
