@@ -6,7 +6,7 @@ AiController::AiController(std::string name, SceneObject* parent) : SceneObject(
 
 void AiController::Initialize() { ++initializeCount; }
 
-void AiController::UpdateState() {}
+void AiController::UpdateState() { ++updateCount; }
 
 void AiController::CheckTimer() {}
 

@@ -30,6 +30,7 @@ class AiController : public SceneObject {
   void ChangePositionPatrol();
 
   int initializeCount = 0;  // lives started, for tests and the headless summary
+  int updateCount = 0;      // state updates run
 };
 
 }  // namespace mu

@@ -64,9 +64,11 @@ bool Catalogue::Load(const std::string& path, std::string& error) {
     for (ConfigReader& it : g.Array("items", {.minSize = 1})) {
       ItemData d = ReadItem(it);
       d.itemSkinSprite.name = it.String("sprite", {.nonEmpty = true});
-      d.eyeMask = it.Bool("eyeMask", group.skinType == SkinType::Mask);
-      d.itemColorIndex = it.Int("colorIndex", {.min = 0}, 0);
-      d.flagIndex = it.Int("flagIndex", {.min = -1}, -1);
+      // Optional per type: Mask skins are always eye masks, colour and flag indices belong to
+      // Elite and Country skins.
+      d.eyeMask = it.Has("eyeMask") ? it.Bool("eyeMask") : group.skinType == SkinType::Mask;
+      d.itemColorIndex = it.Has("colorIndex") ? it.Int("colorIndex", {.min = 0}) : 0;
+      d.flagIndex = it.Has("flagIndex") ? it.Int("flagIndex", {.min = -1}) : -1;
       if (!it.ok()) break;
       if (GameManager::GetSkinType(d.itemName) != group.skinType)
         it.Fail("name", std::string("expected a name whose type word gives ") + kSkinTypeNames[k]);

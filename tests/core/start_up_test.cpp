@@ -1,0 +1,105 @@
+// The start-up order and the loading sequence.
+#include "core/core_world.h"
+#include "core/farm_manager.h"
+#include "core/update_manager.h"
+#include "meta/menu_ui_manager.h"
+#include "meta/quest_manager.h"
+#include "services/ads_manager.h"
+#include "services/audio_manager.h"
+
+namespace mu::testing {
+namespace {
+
+using Menu = MenuUIManager::MenuType;
+
+class StartUp : public CoreWorld {};
+
+TEST_F(StartUp, StepsRunInTheDocumentedOrder) {
+  prefs.SetInt("Music", 0);  // a setting the player changed survives the defaults
+  world.StartUp();
+  const std::vector<std::string> expected = {
+      "CheckGDPR",         "InitPlugins",           "SetDefaultPrefs",         "SpawnPlayer",
+      "InitNotifications", "AudioManager.Initialize", "QuestManager.Initialize", "MenuUIManager.Initialize",
+      "UpdateManager.Initialize", "Menu"};
+  EXPECT_EQ(gm().startUpLog, expected);
+  EXPECT_TRUE(gm().screenNeverSleeps);
+  EXPECT_EQ(gm().targetFrameRate, 60);
+  // The defaults existed before the audio manager read its settings.
+  EXPECT_TRUE(world.audio->isInitialized);
+  EXPECT_FALSE(world.audio->isMusicOn);
+  EXPECT_TRUE(world.audio->isSoundOn);
+  EXPECT_EQ(prefs.GetString("UsedSkin"), "Skin0");
+  EXPECT_TRUE(world.ads->isInitialized);
+  EXPECT_TRUE(world.quests->isInitialized);
+  EXPECT_EQ(gm().currentGameState, GameManager::GameState::Menu);
+  EXPECT_TRUE(world.mainCamera->orthographic);
+}
+
+TEST_F(StartUp, MonstersAreCreatedOnceAndInactive) {
+  world.StartUp();
+  ASSERT_EQ(gm().playerList.size(), static_cast<size_t>(gm().playerCount));
+  EXPECT_EQ(gm().playerInGame, gm().playerList[0]);
+  EXPECT_EQ(gm().playerInGame->name, "Player");
+  EXPECT_EQ(gm().playerInGame->aiController, nullptr);
+  for (size_t i = 0; i < gm().playerList.size(); ++i) {
+    PlayerController* p = gm().playerList[i];
+    EXPECT_EQ(p->playerIndex, static_cast<int>(i));
+    EXPECT_FALSE(p->activeSelf());
+    EXPECT_EQ(p->parent(), world.playersParent.get());
+    if (i == 0) continue;
+    EXPECT_EQ(p->name, "AI");
+    EXPECT_EQ(p->playerType, PlayerType::AI);
+    ASSERT_NE(p->aiController, nullptr);
+    EXPECT_EQ(p->aiController->playerController, p);
+    EXPECT_LT(static_cast<int>(p->aiController->skillLevel), 3);
+  }
+  EXPECT_EQ(world.updateManager->playerCount, gm().playerCount);
+  // Nothing is created during the matches that follow.
+  uint64_t created = engine.ObjectsCreated();
+  world.RunSeconds(world.LoadingSeconds() + 0.1);
+  ASSERT_TRUE(world.PlayFromMenus(GameManager::GameMode::Tag));
+  StepSeconds(3);
+  BackToMenus();
+  ASSERT_TRUE(world.PlayFromMenus(GameManager::GameMode::BattleRoyale));
+  StepSeconds(3);
+  EXPECT_EQ(engine.ObjectsCreated(), created);
+}
+
+TEST_F(StartUp, LoadingSequenceBuildsTheArenaThenShowsTheMainMenu) {
+  online = false;
+  world.StartUp();
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::LoadingMenu));
+  StepSeconds(0.95);
+  EXPECT_FALSE(world.farm->isSpawned);
+  StepSeconds(0.1);
+  EXPECT_TRUE(world.farm->isSpawned);  // after 1 s: meshes, colour tables, fonts, food
+  EXPECT_FALSE(gm().playerVertexColors.empty());
+  StepSeconds(1.85);
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::LoadingMenu));
+  StepSeconds(0.15);  // offline: 1 s + 2 s
+  EXPECT_FALSE(world.menus->IsMenuShown(Menu::LoadingMenu));
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::MainMenu));
+  EXPECT_EQ(world.menus->CurrentMenuName(), "MainMenu");
+  EXPECT_EQ(gm().afterConsentCalls, 1);  // no consent panel: the services go on at once
+}
+
+TEST_F(StartUp, OnlineWithoutAnAppOpenAdvertTheLoadingLastsFiveSeconds) {
+  world.StartUp();
+  StepSeconds(4.9);
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::LoadingMenu));
+  StepSeconds(0.15);
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::MainMenu));
+}
+
+TEST_F(StartUp, NoNetworkAtTheConnectingScreenOpensTheErrorPanel) {
+  Boot();
+  online = false;
+  world.menus->ClickPlayButton();
+  world.menus->ClickGameModeButton(static_cast<int>(GameManager::GameMode::FFA));
+  StepSeconds(3);
+  EXPECT_EQ(gm().matchesStarted, 0);
+  EXPECT_TRUE(world.menus->isErrorNetworkPanelShown);
+}
+
+}  // namespace
+}  // namespace mu::testing
