@@ -32,6 +32,7 @@ struct AppContext {
   std::string dataPath;
   uint64_t seed = 0;
   bool headless = true;
+  int targetFrameRate = 60;
 
   std::unique_ptr<Engine> engine;
   std::unique_ptr<PlayerPrefs> prefs;
@@ -44,8 +45,9 @@ struct AppContext {
   std::function<std::string()> currentStateName;
 };
 
-// Creates the engine with the seed, opens the profile store in the data dir, writes the default
-// keys, loads the phrases and starts the device services. On failure returns false with one line
+// Reads data/engine.json, creates the engine with the seed, opens the profile store in the data dir,
+// loads the phrases and starts the device services. (The game writes its default profile keys
+// itself, first thing in its start-up.) On failure returns false with one line
 // in `error` naming the file, the key and what was expected.
 bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error);
 
