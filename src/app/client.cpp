@@ -1,6 +1,172 @@
 #include "app/modes.h"
 
+#ifdef MUNCHORA_HAS_CLIENT
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/script.h"
+#include "app/script_host.h"
+#include "platform/app_context.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/ui/ui_canvas.h"
+#include "render/audio_sdl.h"
+#include "render/gl.h"
+#include "render/renderer.h"
+#include "render/window.h"
+
 namespace mu {
-// Until the window exists, the game runs headless.
+
+namespace {
+
+// Feeds one SDL event to the UI tree; false when the window asks to close.
+bool HandleEvent(const SDL_Event& e, UICanvas& canvas, SDL_Window* window) {
+  int ww = 1, wh = 1, dw = 1, dh = 1;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  auto toCanvas = [&](float x, float y) {
+    return canvas.ScreenToCanvas({x * dw / std::max(1, ww), y * dh / std::max(1, wh)});
+  };
+  switch (e.type) {
+    case SDL_QUIT: return false;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) canvas.SetScreenSize(dw, dh);
+      if (e.window.event == SDL_WINDOWEVENT_LEAVE) canvas.PointerLeave(0);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        canvas.PointerDown(0, toCanvas(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        canvas.PointerUp(0, toCanvas(e.button.x, e.button.y));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID) canvas.PointerMove(0, toCanvas(e.motion.x, e.motion.y));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Touch positions are 0..1 of the window.
+      Vec2 p = canvas.ScreenToCanvas({e.tfinger.x * dw, e.tfinger.y * dh});
+      int id = static_cast<int>(e.tfinger.fingerId % 1000) + 1;
+      if (e.type == SDL_FINGERDOWN) canvas.PointerDown(id, p);
+      else if (e.type == SDL_FINGERUP) canvas.PointerUp(id, p);
+      else canvas.PointerMove(id, p);
+      break;
+    }
+    case SDL_TEXTINPUT: canvas.TextInput(e.text.text); break;
+    case SDL_KEYDOWN: canvas.KeyDown(SDL_GetKeyName(e.key.keysym.sym)); break;
+    default: break;
+  }
+  return true;
+}
+
+double Percentile(std::vector<double> v, double p) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t i = static_cast<size_t>(std::min<double>(v.size() - 1, p * (v.size() - 1) + 0.5));
+  return v[i];
+}
+
+}  // namespace
+
+int RunClient(const AppOptions& o) {
+  ScriptHost host;
+  if (!host.Start(o, false)) return host.exitCode;
+  GameWindow window;
+  if (!window.Open("Munchora 3D", o.width, o.height, o.fullscreen)) {
+    std::fprintf(stderr, "munchora3d: cannot open a window with OpenGL 3.3 or GLES 3.0 (try --headless)\n");
+    return 1;
+  }
+  Renderer renderer;
+  renderer.Init();
+  auto sdlAudio = std::make_unique<SdlAudioDevice>();
+  if (sdlAudio->Open()) host.audio = std::move(sdlAudio);
+
+  int w = 0, h = 0;
+  window.DrawableSize(w, h);
+  host.canvas->SetScreenSize(w, h);
+  std::string pendingShot;
+  if (host.script) {
+    host.script->screenshot = [&](const std::string& file, std::string&) {
+      pendingShot = file;  // taken after this frame is drawn
+      return true;
+    };
+  }
+  const bool bench = o.benchFrames > 0;
+  if (bench) SDL_GL_SetSwapInterval(0);
+  const int warmup = 30;
+  std::vector<double> frameMs;
+  int benchDrawCalls = 0;
+  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+  Uint64 last = SDL_GetPerformanceCounter();
+  const double target = 1.0 / 60.0;  // the frame rate the game aims at
+  int frame = 0;
+  bool running = true;
+  int code = 0;
+  while (running) {
+    Uint64 start = SDL_GetPerformanceCounter();
+    double dt = (start - last) / freq;
+    last = start;
+    if (frame == 0) dt = target;
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (!HandleEvent(e, *host.canvas, window.sdl())) running = false;
+    // Text input only while a field has focus, so keys do not type on a phone without one.
+    if (host.canvas->WantsTextInput() != static_cast<bool>(SDL_IsTextInputActive())) {
+      if (host.canvas->WantsTextInput()) SDL_StartTextInput();
+      else SDL_StopTextInput();
+    }
+    host.Frame(bench ? target : dt);
+    window.DrawableSize(w, h);
+    renderer.DrawFrame(w, h, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
+    if (!pendingShot.empty()) {
+      if (!renderer.SaveScreenshot(pendingShot, w, h)) std::fprintf(stderr, "screenshot: cannot write %s\n", pendingShot.c_str());
+      pendingShot.clear();
+    }
+    if (!o.screenshot.empty() && host.context->engine->time.realtimeSinceStartup >= o.after) {
+      code = renderer.SaveScreenshot(o.screenshot, w, h) ? 0 : 1;
+      running = false;
+    }
+    if (bench) {
+      glFinish();
+      double ms = (SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+      if (frame >= warmup) {
+        frameMs.push_back(ms);
+        benchDrawCalls = std::max(benchDrawCalls, renderer.drawCalls());
+      }
+      if (static_cast<int>(frameMs.size()) >= o.benchFrames) running = false;
+    }
+    window.Swap();
+    ++frame;
+    if (host.Done()) running = false;
+    if (!bench) {
+      // Keep to the target rate where vsync does not (virtual displays).
+      double spent = (SDL_GetPerformanceCounter() - start) / freq;
+      if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
+    }
+  }
+  if (bench) {
+    std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"draw_calls\":%d}\n", frameMs.size(),
+                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), benchDrawCalls);
+    std::fflush(stdout);
+  }
+  host.ReportScript();
+  if (host.script) code = code ? code : host.ExitCode();
+  return code;
+}
+
+}  // namespace mu
+
+#else
+
+namespace mu {
+// Built without the client parts: the game runs headless.
 int RunClient(const AppOptions& o) { return RunHeadless(o); }
 }  // namespace mu
+
+#endif

@@ -1,13 +1,19 @@
 #include "app/modes.h"
+#include "app/script_host.h"
 #include "platform/engine.h"
 
 namespace mu {
+
+// The same frame loop as the window, at a fixed 1/60 s, as fast as the machine goes, with no
+// window, GL context or sound device. Without a script or --seconds it runs one second.
 int RunHeadless(const AppOptions& o) {
-  EngineConfig c;
-  c.seed = o.seed;
-  Engine engine(c);
-  double seconds = o.seconds < 0 ? 1.0 : o.seconds;
-  engine.RunFor(seconds);
-  return 0;
+  ScriptHost host;
+  if (!host.Start(o, true)) return host.exitCode;
+  if (!host.script && host.secondsLimit < 0) host.secondsLimit = 1.0;
+  const double dt = 1.0 / 60.0;
+  while (!host.Done()) host.Frame(dt);
+  host.ReportScript();
+  return host.ExitCode();
 }
+
 }  // namespace mu

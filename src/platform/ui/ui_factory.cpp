@@ -6,20 +6,19 @@ UIStyle UIFactory::style;
 
 UIImage* UIFactory::Panel(UIRect* parent, const std::string& name, Vec2 position, Vec2 size, Color color,
                           float ax, float ay, bool shadow) {
-  if (shadow) {
-    // The shadow is a sibling drawn first, offset down, so the panel seems to float.
-    UIImage* s = parent->Add<UIImage>(name + "Shadow");
-    s->Place(ax, ay, position + Vec2{0, -10}, size + Vec2{36, 36});
-    s->sprite = sprites::kShadow;
-    s->type = UIImage::Type::Sliced;
-    s->color = {0.10f, 0.14f, 0.35f, 0.30f};
-    s->raycastTarget = false;
-  }
   UIImage* p = parent->Add<UIImage>(name);
   p->Place(ax, ay, position, size);
   p->sprite = sprites::kPanel;
   p->type = UIImage::Type::Sliced;
   p->color = color;
+  if (shadow) {
+    // A soft shadow so the panel seems to float.
+    p->shadow = true;
+    p->shadowSprite = sprites::kShadow;
+    p->shadowColor = {0.10f, 0.14f, 0.35f, 0.28f};
+    p->shadowOffset = {0, -10};
+    p->shadowSpread = 18;
+  }
   return p;
 }
 
@@ -52,16 +51,10 @@ UIButton* UIFactory::Button(UIRect* parent, const std::string& name, const std::
   b->type = UIImage::Type::Sliced;
   b->color = color;
   b->onClick = std::move(onClick);
-  // A darker lip at the bottom edge and a shine at the top: the chunky phone-game button.
-  UIImage* lip = b->Add<UIImage>("Lip");
-  lip->SetAnchors({0, 0}, {1, 0});
-  lip->pivot = {0.5f, 0};
-  lip->sizeDelta = {0, 14};
-  lip->anchoredPosition = {0, 0};
-  lip->sprite = sprites::kPanelSmall;
-  lip->type = UIImage::Type::Sliced;
-  lip->color = {0, 0, 0, 0.16f};
-  lip->raycastTarget = false;
+  // A darker copy of the shape just below: the chunky phone-game button.
+  b->shadow = true;
+  b->shadowColor = {color.r * 0.72f, color.g * 0.72f, color.b * 0.72f, 1};
+  b->shadowOffset = {0, -9};
   UIImage* gloss = b->Add<UIImage>("Gloss");
   gloss->SetAnchors({0, 0.5f}, {1, 1});
   gloss->sizeDelta = {-16, -8};
@@ -105,12 +98,15 @@ UISlider* UIFactory::Slider(UIRect* parent, const std::string& name, float minVa
   UIImage* handle = s->Add<UIImage>("Handle");
   handle->sizeDelta = {size.y, size.y};
   handle->sprite = sprites::kCircle;
-  handle->color = Color::White();
+  handle->color = style.primary;
   handle->raycastTarget = false;
+  handle->shadow = true;
+  handle->shadowColor = {0.1f, 0.2f, 0.5f, 0.35f};
+  handle->shadowOffset = {0, -4};
   UIImage* dot = handle->Add<UIImage>("Dot");
-  dot->Stretch(size.y * 0.28f);
+  dot->Stretch(size.y * 0.26f);
   dot->sprite = sprites::kCircle;
-  dot->color = style.primary;
+  dot->color = Color::White();
   dot->raycastTarget = false;
   s->fillRect = fill;
   s->handleRect = handle;

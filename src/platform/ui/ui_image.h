@@ -23,6 +23,13 @@ class UIImage : public UIRect {
   bool fillClockwise = true;   // radial fill runs clockwise from the top
   bool preserveAspect = false;
   float pixelsPerUnitMultiplier = 1;  // > 1 makes the corners of a sliced sprite smaller
+  // A drop shadow drawn under the picture: the same shape (or shadowSprite) moved by the offset
+  // and grown by the spread on every side. Chunky buttons use a darker copy a little lower.
+  bool shadow = false;
+  Color shadowColor{0.f, 0.f, 0.f, 0.25f};
+  Vec2 shadowOffset{0, -8};
+  std::string shadowSprite;  // "" = the image's own sprite
+  float shadowSpread = 0;
 
   const char* Kind() const override { return "Image"; }
   // The tint the renderer multiplies in (a button's state colour on top of `color`).

@@ -1,0 +1,75 @@
+#pragma once
+// The scripted driver: a plain-text list of commands run against the UI tree, one line each:
+//   wait SECONDS              let the game run
+//   press PATH                tap the widget at PATH (through the same hit-test a tap takes)
+//   drag X1 Y1 X2 Y2 SECONDS  press at (X1, Y1), move to (X2, Y2) over SECONDS, release (canvas units)
+//   type TEXT                 typed text into the focused input field
+//   key NAME                  a key press ("Return", "Backspace", "Escape")
+//   screenshot FILE           save a PNG of the window (client only)
+//   dump FILE                 write the state as JSON (menu, state, visible widgets, profile keys)
+//   expect PATH TEXT          the text of the widget at PATH must be TEXT
+// Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,
+// "Demo/Buttons/PlayButton". A failing line stops the script with "script:LINE: message".
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace mu {
+
+class UICanvas;
+class UIRect;
+struct AppContext;
+
+struct ScriptCommand {
+  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect };
+  int line = 0;
+  Verb verb = Verb::Wait;
+  std::string path;   // press, expect
+  std::string text;   // type, key, screenshot/dump file, expect text
+  float seconds = 0;  // wait, drag
+  Vec2 from{}, to{};  // drag
+};
+
+// Parses a script; on a bad line returns false with "script:LINE: message" in error.
+bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string& error);
+
+class ScriptRunner {
+ public:
+  ScriptRunner(std::vector<ScriptCommand> commands, UICanvas& canvas, AppContext* context);
+
+  // Saves a screenshot; null in headless runs, where `screenshot` fails.
+  std::function<bool(const std::string& file, std::string& error)> screenshot;
+
+  // Runs the commands due in this frame (dt real seconds since the last call); false once the
+  // script has finished or failed.
+  bool Step(float dt);
+  bool finished() const { return finished_; }
+  bool failed() const { return failed_; }
+  // "script:LINE: message" of the failing line.
+  const std::string& error() const { return error_; }
+  int exitCode() const { return failed_ ? 1 : 0; }
+
+  // The widget at a path below the canvas (the canvas name in front is allowed); null if missing.
+  static UIRect* FindWidget(UICanvas& canvas, const std::string& path);
+  // The text a widget shows: a text's text, an input field's text, a button's label.
+  static bool WidgetText(UIRect* widget, std::string& text);
+  // The dump document (one JSON object) as text.
+  static std::string DumpJson(UICanvas& canvas, AppContext* context);
+
+ private:
+  bool Run(const ScriptCommand& c, float& dt);
+  bool Fail(const ScriptCommand& c, const std::string& message);
+  bool Press(const ScriptCommand& c);
+  std::vector<ScriptCommand> commands_;
+  UICanvas& canvas_;
+  AppContext* context_;
+  size_t next_ = 0;
+  float elapsed_ = 0;  // seconds into the current timed command
+  bool started_ = false;
+  bool finished_ = false, failed_ = false;
+  std::string error_;
+};
+
+}  // namespace mu

@@ -1,0 +1,86 @@
+#include "app/script_host.h"
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "app/script.h"
+#include "app/ui_demo.h"
+#include "platform/app_context.h"
+#include "platform/audio_device.h"
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_fonts.h"
+
+namespace mu {
+
+ScriptHost::ScriptHost() = default;
+
+ScriptHost::~ScriptHost() {
+  // The tree and the demo hold scene objects: they go before the engine.
+  script.reset();
+  demo.reset();
+  canvas.reset();
+  context.reset();
+}
+
+bool ScriptHost::Start(const AppOptions& o, bool headless) {
+  context = std::make_unique<AppContext>();
+  context->headless = headless;
+  context->dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : o.dataDir;
+  context->seed = o.seedGiven ? o.seed : 1;
+  EngineConfig ec;
+  ec.seed = context->seed;
+  context->engine = std::make_unique<Engine>(ec);
+  context->prefs = std::make_unique<PlayerPrefs>(context->dataDir);
+  audio = std::make_unique<SilentAudioDevice>();
+  UIFonts::RegisterDefaults(MUNCHORA_ASSETS_DIR);
+  canvas = std::make_unique<UICanvas>("Canvas");
+  if (o.uiDemo) demo = std::make_unique<UIDemo>(*canvas);
+  secondsLimit = o.seconds;
+  if (!o.script.empty()) {
+    std::ifstream f(o.script);
+    if (!f) {
+      std::fprintf(stderr, "script: cannot read '%s'\n", o.script.c_str());
+      exitCode = 2;
+      return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    std::vector<ScriptCommand> commands;
+    std::string error;
+    if (!ParseScript(ss.str(), commands, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      exitCode = 2;
+      return false;
+    }
+    script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
+  }
+  return true;
+}
+
+void ScriptHost::Frame(double dt) {
+  if (script && !script->finished()) script->Step(static_cast<float>(dt));
+  context->engine->Frame(dt);
+}
+
+bool ScriptHost::Done() const {
+  if (script && script->finished()) return true;
+  return secondsLimit >= 0 && context->engine->time.realtimeSinceStartup >= secondsLimit - 1e-9;
+}
+
+int ScriptHost::ExitCode() const {
+  if (!script) return 0;
+  // A script cut short by --seconds did not run every line.
+  return script->finished() ? script->exitCode() : 1;
+}
+
+void ScriptHost::ReportScript() const {
+  if (!script) return;
+  if (script->failed()) std::fprintf(stderr, "%s\n", script->error().c_str());
+  else if (!script->finished()) std::fprintf(stderr, "script: stopped by --seconds before the last line\n");
+}
+
+}  // namespace mu

@@ -1,0 +1,46 @@
+#pragma once
+// What the client and the headless run share above the runtime: the UI canvas, the UI test screen
+// when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
+// the window, the renderer and the sound device around it.
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+
+namespace mu {
+
+struct AppContext;
+class AudioDevice;
+class UICanvas;
+class UIDemo;
+class ScriptRunner;
+
+class ScriptHost {
+ public:
+  ScriptHost();
+  ~ScriptHost();
+  ScriptHost(const ScriptHost&) = delete;
+  ScriptHost& operator=(const ScriptHost&) = delete;
+
+  // Boots the runtime (engine, profile store) and builds the canvas, the UI test screen and the
+  // script. Returns false with a message on stderr (exit code in `exitCode`).
+  bool Start(const AppOptions& options, bool headless);
+  // One frame: script commands due now, then Engine::Frame(dt).
+  void Frame(double dt);
+  // Whether the run should end now (the script finished or failed, or --seconds passed).
+  bool Done() const;
+  // The exit code of the run: the script's result, 0 without one.
+  int ExitCode() const;
+  // Prints the script's failure, if any, to stderr.
+  void ReportScript() const;
+
+  std::unique_ptr<AppContext> context;
+  std::unique_ptr<UICanvas> canvas;
+  std::unique_ptr<UIDemo> demo;
+  std::unique_ptr<ScriptRunner> script;
+  std::unique_ptr<AudioDevice> audio;  // silent until the client opens a device
+  double secondsLimit = -1;
+  int exitCode = 0;
+};
+
+}  // namespace mu

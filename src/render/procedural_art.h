@@ -1,0 +1,38 @@
+#pragma once
+// The game's UI art, drawn by code at start-up: rounded panels, shadows, gradients, outlines,
+// circles and simple icons (coin, gem, star, trophy, gear, arrows, lock, play...). Shapes are
+// signed distance functions filled with one pixel of anti-aliasing, so edges stay smooth.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "render/image.h"
+
+namespace mu {
+
+struct ArtSprite {
+  std::string name;
+  Image image;
+  int border = 0;  // slice border in pixels on every side (0 = not sliced)
+};
+
+class ProceduralArt {
+ public:
+  // Fills the pixels where the signed distance (pixels; < 0 inside) says, with smooth edges.
+  static void Fill(Image& img, const std::function<float(float, float)>& sdf, Color c, float feather = 1);
+  // Signed distances of the basic shapes.
+  static float Circle(float x, float y, float cx, float cy, float r);
+  static float RoundedBox(float x, float y, float cx, float cy, float hw, float hh, float r);
+  static float Segment(float x, float y, float ax, float ay, float bx, float by, float r);
+  static float Polygon(float x, float y, const std::vector<Vec2>& pts);
+
+  static Image RoundedRect(int w, int h, float radius, Color c = Color::White());
+  static Image Shadow(int size, float radius, float blur);
+  static Image VerticalGradient(int w, int h, Color top, Color bottom);
+  static Image Ring(int size, float thickness);
+  static Image SoftDot(int size);
+  // Every sprite the UI and world use (names in platform/ui/ui_sprites.h).
+  static std::vector<ArtSprite> GenerateAll();
+};
+
+}  // namespace mu

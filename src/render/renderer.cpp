@@ -1,0 +1,70 @@
+#include "render/renderer.h"
+
+#include <cstring>
+
+#include "platform/log.h"
+#include "render/batch.h"
+#include "render/font_cache.h"
+#include "render/gl.h"
+#include "render/png_writer.h"
+#include "render/procedural_art.h"
+#include "render/texture_atlas.h"
+#include "render/ui_renderer.h"
+#include "render/world_renderer.h"
+#include "platform/ui/ui_canvas.h"
+
+namespace mu {
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+bool Renderer::Init() {
+  sprites_ = std::make_unique<TextureAtlas>(1024, 1024);
+  for (const ArtSprite& s : ProceduralArt::GenerateAll())
+    if (!sprites_->AddNamed(s.name, s.image, s.border)) LogWarn("Render", "sprite atlas full at {}", s.name);
+  sprites_->CreateTexture();
+  glyphs_ = std::make_unique<TextureAtlas>(2048, 2048);
+  glyphs_->CreateTexture();
+  fonts_ = std::make_unique<FontCache>(*glyphs_);
+  batch_ = std::make_unique<Batch>();
+  fonts_->onBeforeReset = [this] { batch_->Flush(); };
+  ui_ = std::make_unique<UIRenderer>(*batch_, *sprites_, *glyphs_, *fonts_);
+  world_ = std::make_unique<WorldRenderer>(*batch_, *sprites_, *glyphs_, *fonts_);
+  gl::CheckError("Renderer::Init");
+  return true;
+}
+
+void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
+  gl::gDrawCalls = 0;
+  glViewport(0, 0, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  if (!world_->Draw(w, h)) {
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  if (canvas && canvas->activeInHierarchy()) ui_->Draw(*canvas, time);
+  drawCalls_ = gl::gDrawCalls;
+}
+
+void Renderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) const {
+  std::vector<uint8_t> raw(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+  rgba.resize(raw.size());
+  // GL rows start at the bottom; pictures start at the top. The window is opaque.
+  for (int y = 0; y < h; ++y)
+    std::memcpy(&rgba[static_cast<size_t>(y) * w * 4], &raw[static_cast<size_t>(h - 1 - y) * w * 4], static_cast<size_t>(w) * 4);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+}
+
+bool Renderer::SaveScreenshot(const std::string& path, int w, int h) const {
+  std::vector<uint8_t> rgba;
+  ReadPixels(w, h, rgba);
+  return WritePng(path, w, h, rgba.data());
+}
+
+}  // namespace mu

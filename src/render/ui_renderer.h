@@ -1,0 +1,49 @@
+#pragma once
+// Draws a UI tree (platform/ui) in screen space with the batch: images (simple, sliced, filled),
+// texts, the caret of the focused input field; scroll views clip their content with a scissor.
+#include "platform/ui/ui_image.h"
+#include "render/batch.h"
+#include "render/font_cache.h"
+#include "render/texture_atlas.h"
+
+namespace mu {
+
+class UICanvas;
+class UIRect;
+class UIImage;
+class UIText;
+
+class UIRenderer {
+ public:
+  UIRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& glyphs, FontCache& fonts);
+  // Draws the canvas over the whole window; `time` blinks the caret.
+  void Draw(UICanvas& canvas, float time);
+
+ private:
+  struct Xf {
+    float a = 1;
+    Vec2 b{};
+    Vec2 operator()(Vec2 p) const { return p * a + b; }
+  };
+  struct Clip {
+    bool on = false;
+    UIBox box;  // canvas units
+  };
+  void DrawNode(UIRect* node, Color tint, Xf xf, Clip clip);
+  void DrawImage(const UIImage& img, UIBox r, Color c, float a);
+  void DrawSprite(const AtlasRegion* reg, UIImage::Type type, const UIImage& img, UIBox r, Color c, float a);
+  void DrawText(const UIText& t, UIBox r, Color tint, float a);
+  void QuadUV(UIBox r, float u0, float v0, float u1, float v1, Color c, float atlas);
+  void ApplyClip(const Clip& c);
+  UIBox Apply(const Xf& xf, UIBox r) const;
+
+  Batch& batch_;
+  TextureAtlas& sprites_;
+  TextureAtlas& glyphs_;
+  FontCache& fonts_;
+  FontCache::Layout layout_;
+  float scale_ = 1;  // pixels per canvas unit
+  float time_ = 0;
+};
+
+}  // namespace mu

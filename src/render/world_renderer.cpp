@@ -1,0 +1,370 @@
+#include "render/world_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/render_components.h"
+#include "platform/render_particles.h"
+#include "platform/scene_object.h"
+#include "render/gl.h"
+
+namespace mu {
+
+namespace {
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aM0;
+layout(location = 4) in vec4 aM1;
+layout(location = 5) in vec4 aM2;
+layout(location = 6) in vec4 aM3;
+layout(location = 7) in vec4 aTint;
+uniform mat4 uViewProj;
+uniform float uOutline;
+uniform vec4 uOutlineColor;
+uniform float uUnlit;
+uniform vec3 uLight;
+out vec4 vColor;
+void main() {
+  mat4 m = mat4(aM0, aM1, aM2, aM3);
+  vec3 p = aPos + aNormal * uOutline;
+  vec3 n = normalize(mat3(m) * aNormal);
+  // Soft key light plus a bright ambient: the bright toy look.
+  float diffuse = max(dot(n, -uLight), 0.0);
+  float light = mix(0.62 + 0.45 * diffuse, 1.0, uUnlit);
+  vec4 c = aColor * aTint;
+  c.rgb *= light;
+  vColor = uOutline > 0.0 ? vec4(uOutlineColor.rgb, uOutlineColor.a * aTint.a) : c;
+  gl_Position = uViewProj * m * vec4(p, 1.0);
+}
+)";
+const char* kMeshFragment = R"(
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vec4(vColor.rgb * vColor.a, vColor.a); }
+)";
+
+glm::mat4 ModelOf(const SceneObject& o) {
+  Vec3 p = o.transform.position();
+  Quat q = o.transform.rotation();
+  Vec3 s = o.transform.lossyScale();
+  glm::mat4 m = glm::translate(glm::mat4(1), glm::vec3(p.x, p.y, p.z));
+  m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
+  return glm::scale(m, glm::vec3(s.x, s.y, s.z));
+}
+
+}  // namespace
+
+WorldRenderer::WorldRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& glyphs, FontCache& fonts)
+    : batch_(batch), sprites_(sprites), glyphs_(glyphs), fonts_(fonts) {
+  program_ = gl::MakeProgram("mesh", kMeshVertex, kMeshFragment);
+  uViewProj_ = glGetUniformLocation(program_, "uViewProj");
+  uOutline_ = glGetUniformLocation(program_, "uOutline");
+  uOutlineColor_ = glGetUniformLocation(program_, "uOutlineColor");
+  uUnlit_ = glGetUniformLocation(program_, "uUnlit");
+  uLight_ = glGetUniformLocation(program_, "uLight");
+  glGenBuffers(1, &instanceVbo_);
+}
+
+WorldRenderer::~WorldRenderer() {
+  for (auto& [m, g] : meshes_) {
+    glDeleteVertexArrays(1, &g.vao);
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ibo);
+  }
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteProgram(program_);
+}
+
+bool WorldRenderer::Draw(int w, int h) {
+  ++frame_;
+  std::vector<RenderCamera*> cams;
+  for (RenderCamera* c : RenderRegistry::Get().cameras)
+    if (c->enabled && c->owner && c->owner->activeInHierarchy()) cams.push_back(c);
+  std::sort(cams.begin(), cams.end(), [](RenderCamera* a, RenderCamera* b) { return a->depth < b->depth; });
+  for (RenderCamera* c : cams) DrawCamera(*c, w, h);
+  if ((frame_ & 127) == 0) CollectGarbage();
+  return !cams.empty();
+}
+
+WorldRenderer::GpuMesh& WorldRenderer::Upload(Mesh& mesh) {
+  GpuMesh& g = meshes_[&mesh];
+  g.lastUsed = frame_;
+  if (g.version == mesh.version && g.vao) return g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+  }
+  // Interleaved position, normal, colour.
+  struct V {
+    float p[3], n[3];
+    uint8_t c[4];
+  };
+  std::vector<V> verts(mesh.vertices.size());
+  for (size_t i = 0; i < verts.size(); ++i) {
+    const Vec3& p = mesh.vertices[i];
+    Vec3 n = i < mesh.normals.size() ? mesh.normals[i] : Vec3{0, 0, -1};
+    Color32 c = i < mesh.colors.size() ? mesh.colors[i] : Color32{255, 255, 255, 255};
+    verts[i] = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {c.r, c.g, c.b, c.a}};
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, verts.size() * sizeof(V), verts.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, p)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(V), reinterpret_cast<void*>(offsetof(V, n)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(V), reinterpret_cast<void*>(offsetof(V, c)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.indices.size() * 4, mesh.indices.data(), GL_STATIC_DRAW);
+  // Per-instance model matrix and tint come from the shared instance buffer.
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (int i = 0; i < 5; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), reinterpret_cast<void*>(sizeof(float) * 4 * i));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  glBindVertexArray(0);
+  g.count = static_cast<GLsizei>(mesh.indices.size());
+  g.version = mesh.version;
+  return g;
+}
+
+void WorldRenderer::DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline,
+                                  const float* outlineColor, bool unlit) {
+  if (inst.empty() || g.count == 0) return;
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, inst.size() * sizeof(Instance), inst.data(), GL_STREAM_DRAW);
+  glUniform1f(uOutline_, outline);
+  static const float kNone[4] = {0, 0, 0, 0};
+  glUniform4fv(uOutlineColor_, 1, outlineColor ? outlineColor : kNone);
+  glUniform1f(uUnlit_, unlit ? 1.f : 0.f);
+  glBindVertexArray(g.vao);
+  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
+  ++gl::gDrawCalls;
+  glBindVertexArray(0);
+}
+
+void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
+  float aspect = static_cast<float>(w) / std::max(1, h);
+  SceneObject& o = *cam.owner;
+  Vec3 cp = o.transform.position();
+  Quat cq = o.transform.rotation();
+  glm::mat4 world = glm::translate(glm::mat4(1), glm::vec3(cp.x, cp.y, cp.z)) * glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));
+  // The game's cameras look down +Z; GL's look down -Z.
+  glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
+  glm::mat4 proj = cam.orthographic
+                       ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
+                                    cam.orthographicSize, cam.nearClip, cam.farClip)
+                       : glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClip, cam.farClip);
+  glm::mat4 vp = proj * view;
+  std::memcpy(viewProj_, glm::value_ptr(vp), sizeof viewProj_);
+
+  if (cam.clearColor) {
+    Color b = cam.backgroundColor;
+    glClearColor(b.r, b.g, b.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  } else {
+    glClear(GL_DEPTH_BUFFER_BIT);
+  }
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(program_);
+  glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_);
+  glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.6f, 0.7f));
+  glUniform3f(uLight_, light.x, light.y, light.z);
+
+  // Opaque and outlined meshes, grouped by (mesh, material).
+  struct Item {
+    MeshRenderer* r;
+    float depth;
+  };
+  std::vector<Item> opaque, outlined, transparent;
+  glm::vec3 camPos(cp.x, cp.y, cp.z);
+  for (MeshRenderer* r : RenderRegistry::Get().meshes) {
+    if (!r->Visible() || r->mesh->indices.empty()) continue;
+    const RenderMaterial* m = r->material;
+    float depth = glm::length(glm::vec3(ModelOf(*r->owner)[3]) - camPos);
+    bool see = (m && m->IsTransparent()) || r->tint.a < 0.999f;
+    if (see) transparent.push_back({r, depth});
+    else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back({r, depth});
+    else opaque.push_back({r, depth});
+  }
+  auto key = [](const Item& i) { return std::make_pair(i.r->mesh, i.r->material); };
+  auto groupDraw = [&](std::vector<Item>& items, bool sortByKey, bool outlinePass) {
+    if (sortByKey)
+      std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+    for (size_t i = 0; i < items.size();) {
+      size_t j = i;
+      scratch_.clear();
+      while (j < items.size() && key(items[j]) == key(items[i])) {
+        MeshRenderer* r = items[j].r;
+        Instance in;
+        std::memcpy(in.m, glm::value_ptr(ModelOf(*r->owner)), sizeof in.m);
+        Color mc = r->material ? r->material->color : Color::White();
+        in.tint[0] = mc.r * r->tint.r;
+        in.tint[1] = mc.g * r->tint.g;
+        in.tint[2] = mc.b * r->tint.b;
+        in.tint[3] = mc.a * r->tint.a;
+        scratch_.push_back(in);
+        ++j;
+        if (!sortByKey) break;  // back-to-front order is kept one by one
+      }
+      MeshRenderer* r = items[i].r;
+      GpuMesh& g = Upload(*r->mesh);
+      const RenderMaterial* m = r->material;
+      bool unlit = m && m->unlit;
+      if (outlinePass || (m && m->kind == RenderMaterial::Kind::Outlined)) {
+        // The outline: the mesh pushed out along its normals behind the body, without depth.
+        float oc[4] = {m->outlineColor.r, m->outlineColor.g, m->outlineColor.b, m->outlineColor.a};
+        glDepthMask(GL_FALSE);
+        DrawInstances(g, scratch_, m->outlineWidth, oc, true);
+        glDepthMask(GL_TRUE);
+      }
+      DrawInstances(g, scratch_, 0, nullptr, unlit);
+      i = j;
+    }
+  };
+  glDisable(GL_BLEND);
+  groupDraw(opaque, true, false);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  groupDraw(outlined, true, true);
+  std::sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+    if (a.r->sortingOrder != b.r->sortingOrder) return a.r->sortingOrder < b.r->sortingOrder;
+    return a.depth > b.depth;
+  });
+  glDepthMask(GL_FALSE);
+  groupDraw(transparent, false, false);
+  DrawBatchedThings(cam, viewProj_, h);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_DEPTH_TEST);
+}
+
+void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h) {
+  batch_.Begin(viewProj, sprites_.texture(), glyphs_.texture());
+  Quat cq = cam.owner->transform.rotation();
+  Vec3 right = cq * Vec3{1, 0, 0}, up = cq * Vec3{0, 1, 0};
+  const AtlasRegion& white = sprites_.white();
+  auto regionOf = [&](const std::string& name) {
+    const AtlasRegion* r = name.empty() ? nullptr : sprites_.Find(name);
+    return r ? *r : white;
+  };
+  auto quad = [&](Vec3 c, Vec3 ax, Vec3 ay, const AtlasRegion& reg, Color col, float atlas, bool fx = false, bool fy = false) {
+    Vec3 p[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
+    float u0 = fx ? reg.u1 : reg.u0, u1 = fx ? reg.u0 : reg.u1;
+    float v0 = fy ? reg.v1 : reg.v0, v1 = fy ? reg.v0 : reg.v1;
+    Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    batch_.Quad(p, uv, col, atlas);
+  };
+
+  // Sprites by sorting layer, then order.
+  std::vector<SpriteRenderer*> sprites;
+  for (SpriteRenderer* s : RenderRegistry::Get().sprites)
+    if (s->Visible()) sprites.push_back(s);
+  std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
+    if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
+    return a->sortingOrder < b->sortingOrder;
+  });
+  for (SpriteRenderer* s : sprites) {
+    const Transform& t = s->owner->transform;
+    Vec3 sc = t.lossyScale();
+    Quat q = t.rotation();
+    Vec3 ax = q * Vec3{s->size.x * 0.5f * sc.x, 0, 0};
+    Vec3 ay = q * Vec3{0, s->size.y * 0.5f * sc.y, 0};
+    quad(t.position(), ax, ay, regionOf(s->sprite), s->color, 0, s->flipX, s->flipY);
+  }
+
+  // Particles: camera-facing quads, fading and shrinking with age.
+  for (ParticleSystem* ps : RenderRegistry::Get().particles) {
+    if (!ps->renderer.enabled || ps->particles().empty()) continue;
+    AtlasRegion reg = regionOf(ps->renderer.sprite);
+    Color tint = ps->renderer.material ? ps->renderer.material->color : Color::White();
+    Vec3 origin = ps->worldSpace ? Vec3{} : ps->owner->transform.position();
+    for (const ParticleSystem::Particle& p : ps->particles()) {
+      float life = Clamp01(p.age / std::max(1e-3f, p.lifetime));
+      float size = p.size * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
+      Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * (ps->fadeOut ? 1 - life : 1)};
+      quad(origin + p.position, right * size, up * size, reg, c, 0);
+    }
+  }
+
+  // Trails: a ribbon across the direction of travel, facing the camera.
+  Vec3 camPos = cam.owner->transform.position();
+  for (TrailRenderer* tr : RenderRegistry::Get().trails) {
+    if (!tr->Visible()) continue;
+    const auto& pts = tr->points();
+    for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      auto sideAt = [&](size_t k) {
+        Vec3 dir = pts[std::min(k + 1, pts.size() - 1)].position - pts[k > 0 ? k - 1 : 0].position;
+        Vec3 toCam = camPos - pts[k].position;
+        Vec3 side = Vec3::Cross(dir, toCam).Normalized();
+        float age = Clamp01((tr->now() - pts[k].birth) / std::max(1e-3f, tr->time));
+        return std::make_pair(side * (Lerp(tr->startWidth, tr->endWidth, age) * 0.5f), age);
+      };
+      auto [s0, a0] = sideAt(i);
+      auto [s1, a1] = sideAt(i + 1);
+      Vec3 p0 = pts[i].position, p1 = pts[i + 1].position;
+      // Older end first: colours run from the head (start) to the tail (end).
+      Color c0 = Color::Lerp(tr->startColor, tr->endColor, a0), c1 = Color::Lerp(tr->startColor, tr->endColor, a1);
+      Color c{(c0.r + c1.r) * 0.5f, (c0.g + c1.g) * 0.5f, (c0.b + c1.b) * 0.5f, (c0.a + c1.a) * 0.5f};
+      Vec3 p[4] = {p0 - s0, p0 + s0, p1 + s1, p1 - s1};
+      Vec2 uv[4] = {{white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}, {white.u0, white.v0}};
+      batch_.Quad(p, uv, c, 0);
+    }
+  }
+
+  // World texts (name plates).
+  for (TextRenderer* t : RenderRegistry::Get().texts) {
+    if (!t->Visible()) continue;
+    Vec3 pos = t->owner->transform.position() + t->offset;
+    float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cq * Vec3{0, 0, 1}));
+    float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
+                                       : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
+    int px = std::clamp(static_cast<int>(std::lround(t->fontSize * pxPerUnit)), 8, 160);
+    fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
+    float unit = t->fontSize / px;  // world units per glyph pixel
+    Vec3 rx = t->billboard ? right : t->owner->transform.rotation() * Vec3{1, 0, 0};
+    Vec3 ry = t->billboard ? up : t->owner->transform.rotation() * Vec3{0, 1, 0};
+    auto emit = [&](Color col, float ox, float oy) {
+      for (const FontCache::Placed& g : layout_.glyphs) {
+        float gx = g.x - layout_.width * 0.5f + g.glyph->w * 0.5f + ox;
+        float gy = layout_.height * 0.5f - g.y - g.glyph->h * 0.5f + oy;
+        Vec3 c = pos + rx * (gx * unit) + ry * (gy * unit);
+        Color gc = g.glyph->colour ? Color{1, 1, 1, col.a} : col;
+        quad(c, rx * (g.glyph->w * 0.5f * unit), ry * (g.glyph->h * 0.5f * unit), g.glyph->region, gc, 1);
+      }
+    };
+    if (t->outline) {
+      float o = std::max(1.f, px / 18.f);
+      for (auto [dx, dy] : {std::pair{-o, 0.f}, {o, 0.f}, {0.f, -o}, {0.f, o}}) emit(t->outlineColor, dx, dy);
+    }
+    emit(t->color, 0, 0);
+  }
+  batch_.Flush();
+}
+
+void WorldRenderer::CollectGarbage() {
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (frame_ - it->second.lastUsed > 600) {
+      glDeleteVertexArrays(1, &it->second.vao);
+      glDeleteBuffers(1, &it->second.vbo);
+      glDeleteBuffers(1, &it->second.ibo);
+      it = meshes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace mu

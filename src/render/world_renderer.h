@@ -1,0 +1,65 @@
+#pragma once
+// Draws the world through each RenderCamera: vertex-coloured meshes grouped by mesh and material
+// and drawn instanced (a full arena of food is a handful of calls), outlined materials with an
+// inverted-hull outline, see-through meshes back to front, then sprites by sorting layer and
+// order, particles, trails and world texts through the shared batch.
+#include <GL/glcorearb.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "render/batch.h"
+#include "render/font_cache.h"
+#include "render/texture_atlas.h"
+
+namespace mu {
+
+class RenderCamera;
+class MeshRenderer;
+struct Mesh;
+struct RenderMaterial;
+
+class WorldRenderer {
+ public:
+  WorldRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& glyphs, FontCache& fonts);
+  ~WorldRenderer();
+  WorldRenderer(const WorldRenderer&) = delete;
+  WorldRenderer& operator=(const WorldRenderer&) = delete;
+
+  // Draws every enabled camera in depth order into a viewport of w x h pixels; false when there
+  // is no camera (the caller clears the screen itself).
+  bool Draw(int w, int h);
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    int64_t lastUsed = 0;
+  };
+  struct Instance {
+    float m[16];
+    float tint[4];
+  };
+  void DrawCamera(RenderCamera& cam, int w, int h);
+  GpuMesh& Upload(Mesh& mesh);
+  void DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline, const float* outlineColor,
+                     bool unlit);
+  void DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h);
+  void CollectGarbage();
+
+  Batch& batch_;
+  TextureAtlas& sprites_;
+  TextureAtlas& glyphs_;
+  FontCache& fonts_;
+  GLuint program_ = 0, instanceVbo_ = 0;
+  GLint uViewProj_ = -1, uOutline_ = -1, uOutlineColor_ = -1, uUnlit_ = -1, uLight_ = -1;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::vector<Instance> scratch_;
+  FontCache::Layout layout_;
+  int64_t frame_ = 0;
+  float viewProj_[16];
+};
+
+}  // namespace mu
