@@ -85,7 +85,10 @@ int RunClient(const AppOptions& o) {
   Renderer renderer;
   renderer.Init();
   auto sdlAudio = std::make_unique<SdlAudioDevice>();
-  if (sdlAudio->Open()) host.audio = std::move(sdlAudio);
+  if (sdlAudio->Open()) {
+    host.audio = std::move(sdlAudio);
+    host.context->audio = host.audio.get();
+  }
 
   int w = 0, h = 0;
   window.DrawableSize(w, h);
@@ -104,7 +107,7 @@ int RunClient(const AppOptions& o) {
   int benchDrawCalls = 0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
-  const double target = 1.0 / 60.0;  // the frame rate the game aims at
+  const double target = 1.0 / std::max(1, host.context->targetFrameRate);
   int frame = 0;
   bool running = true;
   int code = 0;

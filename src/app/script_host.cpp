@@ -19,25 +19,37 @@ namespace mu {
 ScriptHost::ScriptHost() = default;
 
 ScriptHost::~ScriptHost() {
+  if (context) {
+    context->ui = nullptr;
+    context->audio = nullptr;
+  }
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
   demo.reset();
   canvas.reset();
   context.reset();
+  audio.reset();
 }
 
 bool ScriptHost::Start(const AppOptions& o, bool headless) {
   context = std::make_unique<AppContext>();
-  context->headless = headless;
-  context->dataDir = o.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : o.dataDir;
-  context->seed = o.seedGiven ? o.seed : 1;
-  EngineConfig ec;
-  ec.seed = context->seed;
-  context->engine = std::make_unique<Engine>(ec);
-  context->prefs = std::make_unique<PlayerPrefs>(context->dataDir);
+  BootOptions boot;
+  boot.dataDir = o.dataDir;
+  boot.dataPath = o.dataPath;
+  boot.seed = o.seedGiven ? o.seed : 0;
+  boot.headless = headless;
+  std::string error;
+  if (!BootRuntime(boot, *context, error)) {
+    std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
+    exitCode = 1;
+    return false;
+  }
   audio = std::make_unique<SilentAudioDevice>();
+  if (headless) LogInfo("Audio", "headless run: sound is silent");
+  context->audio = audio.get();
   UIFonts::RegisterDefaults(MUNCHORA_ASSETS_DIR);
   canvas = std::make_unique<UICanvas>("Canvas");
+  context->ui = canvas.get();
   if (o.uiDemo) demo = std::make_unique<UIDemo>(*canvas);
   secondsLimit = o.seconds;
   if (!o.script.empty()) {

@@ -13,6 +13,8 @@ class Engine;
 class PlayerPrefs;
 class Localization;
 struct DeviceServices;
+class UICanvas;
+class AudioDevice;
 
 struct BootOptions {
   std::string dataDir;   // profile and user files; empty = DefaultDataDir()
@@ -38,6 +40,10 @@ struct AppContext {
   std::unique_ptr<PlayerPrefs> prefs;
   std::unique_ptr<Localization> localization;
   std::unique_ptr<DeviceServices> services;
+  // Set by the run mode (not owned): the UI root the game builds its menus under, and the sound
+  // output (silent in headless runs and without a device).
+  UICanvas* ui = nullptr;
+  AudioDevice* audio = nullptr;
 
   // Filled in by the game once it exists: the name of the open menu ("" when none) and the game
   // state ("Menu" or "Game"), for script dumps.
