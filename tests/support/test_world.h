@@ -1,13 +1,16 @@
 #pragma once
 // A headless test world: a fresh engine with a fixed seed and a manual clock, a temporary data
-// directory of its own, and helpers to step frames or seconds.
+// directory of its own with a profile store in it, the scriptable device-service doubles (ticked
+// every frame, like the game's), and helpers to step frames or seconds.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
+#include "platform/device/device_services.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 
 namespace mu::testing {
 
@@ -26,7 +29,11 @@ class TempDir {
 class TestWorld : public ::testing::Test {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
-  explicit TestWorld(uint64_t seed = 12345) : engine(MakeConfig(seed)) {}
+  explicit TestWorld(uint64_t seed = 12345)
+      : engine(MakeConfig(seed)), prefs(dataDir.str()), services(MakeFakeServices()), fakes(services->fakes) {
+    DeviceServices* s = services.get();
+    engine.AddHook(Phase::Update, nullptr, [this, s] { s->Update(engine.time.unscaledDeltaTime); }, -1000);
+  }
 
   // Steps n frames of 1/60 s.
   void StepFrames(int n) {
@@ -43,6 +50,9 @@ class TestWorld : public ::testing::Test {
 
   TempDir dataDir;
   Engine engine;
+  PlayerPrefs prefs;
+  std::unique_ptr<DeviceServices> services;
+  FakeDevices& fakes;
 };
 
 }  // namespace mu::testing
