@@ -52,8 +52,9 @@ struct OverlapQuery : b2QueryCallback {
   float bestDistance = std::numeric_limits<float>::max();
 
   bool ReportFixture(b2Fixture* f) override {
+    // Only live colliders have proxies in the broad phase, so no liveness test is needed here.
     Collider* c = ColliderOf(f);
-    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor()) || !c->IsLive()) return true;
+    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor())) return true;
     float d = DistanceTo(f, center);
     if (d > radius) return true;
     if (out) {
@@ -75,7 +76,7 @@ struct RayQuery : b2RayCastCallback {
 
   float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
     Collider* c = ColliderOf(f);
-    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor()) || !c->IsLive()) return -1;
+    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor())) return -1;
     hit = c;
     point = p;
     normal = n;
@@ -133,6 +134,7 @@ Rigidbody& PhysicsWorld::AddBody(SceneObject& object, Rigidbody::Type type) {
   }
   auto body = std::unique_ptr<Rigidbody>(new Rigidbody(*this, object, type));
   Rigidbody& ref = *body;
+  byObject_[&object] = &ref;
   ref.index_ = bodies_.size();
   bodies_.push_back(std::move(body));
   if (ref.moving()) SetMoving(ref, true);
@@ -140,15 +142,15 @@ Rigidbody& PhysicsWorld::AddBody(SceneObject& object, Rigidbody::Type type) {
 }
 
 Rigidbody* PhysicsWorld::FindBody(const SceneObject& object) const {
-  for (const auto& b : bodies_)
-    if (&b->object() == &object) return b.get();
-  return nullptr;
+  auto it = byObject_.find(&object);
+  return it == byObject_.end() ? nullptr : it->second;
 }
 
 void PhysicsWorld::DestroyBody(Rigidbody& body) {
   size_t i = body.index_;
   if (i >= bodies_.size() || bodies_[i].get() != &body) return;
   SetMoving(body, false);
+  byObject_.erase(&body.object());
   auto drop = [&](std::vector<Rigidbody*>& v) { v.erase(std::remove(v.begin(), v.end(), &body), v.end()); };
   drop(forces_);
   drop(moves_);

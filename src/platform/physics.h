@@ -15,6 +15,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/math.h"
@@ -58,7 +59,7 @@ class PhysicsWorld {
 
   // A body for the object (one per object); owned by the world, destroyed with the object.
   Rigidbody& AddBody(SceneObject& object, Rigidbody::Type type = Rigidbody::Type::Dynamic);
-  // The body of an object, or null (a linear search: for set-up code, not per frame).
+  // The body of an object, or null.
   Rigidbody* FindBody(const SceneObject& object) const;
   void DestroyBody(Rigidbody& body);
 
@@ -101,6 +102,7 @@ class PhysicsWorld {
   std::unique_ptr<Callbacks> callbacks_;
   std::unique_ptr<ContactTracker> contacts_;
   std::vector<std::unique_ptr<Rigidbody>> bodies_;
+  std::unordered_map<const SceneObject*, Rigidbody*> byObject_;  // changes only when bodies are made
   std::vector<Rigidbody*> moving_;   // dynamic and kinematic bodies, written back after each step
   std::vector<Rigidbody*> forces_;   // bodies with a force to apply in the next step
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step

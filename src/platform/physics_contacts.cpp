@@ -65,13 +65,12 @@ void ContactTracker::Begin(Collider* a, Collider* b, bool trigger, int64_t step)
 }
 
 void ContactTracker::End(Collider* a, Collider* b) {
-  // Walk a's touching pairs for the one with b; a collider touches few others at once.
+  // Walk a's pairs for the touching one with b; a collider touches few others at once. Ended pairs
+  // stay linked until they are released, so that Forget finds them cheaply.
   for (int32_t p = a->firstPair_; p >= 0;) {
     Pair& pr = pairs_[p];
     int side = SideOf(pr, a);
-    if (pr.c[1 - side] == b) {
-      Unlink(p, 0);
-      Unlink(p, 1);
+    if (!pr.ended && pr.c[1 - side] == b) {
       pr.ended = true;
       ++pendingEnded_;
       events_.push_back({p, false});
@@ -82,17 +81,18 @@ void ContactTracker::End(Collider* a, Collider* b) {
 }
 
 void ContactTracker::Forget(Collider* c) {
-  // Its fixture is gone by now, so its touching pairs have ended; end any left just in case.
+  // Its fixture is gone by now, so its pairs have ended; end any left just in case, then let go.
   while (c->firstPair_ >= 0) {
-    Pair& pr = pairs_[c->firstPair_];
-    int side = SideOf(pr, c);
-    End(c, pr.c[1 - side]);
-  }
-  for (int32_t p : active_) {
+    int32_t p = c->firstPair_;
     Pair& pr = pairs_[p];
-    if (!pr.ended) continue;
-    if (pr.c[0] == c) pr.c[0] = nullptr;
-    if (pr.c[1] == c) pr.c[1] = nullptr;
+    int side = SideOf(pr, c);
+    if (!pr.ended) {
+      pr.ended = true;
+      ++pendingEnded_;
+      events_.push_back({p, false});
+    }
+    Unlink(p, side);
+    pr.c[side] = nullptr;
   }
 }
 
@@ -181,6 +181,8 @@ void ContactTracker::ReleaseEnded() {
   if (pendingEnded_ == 0) return;
   auto keep = std::remove_if(active_.begin(), active_.end(), [this](int32_t p) {
     if (!pairs_[p].ended) return false;
+    Unlink(p, 0);
+    Unlink(p, 1);
     free_.push_back(p);
     return true;
   });

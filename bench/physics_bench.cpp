@@ -1,0 +1,267 @@
+// The physics layer against bare Box2D with the same bodies: N dynamic monsters pushed by impulses
+// every step through a field of static sensor circles (food), inside four walls. The "Eating"
+// variant is the game's pattern: monsters deactivate the food they enter and it comes back elsewhere.
+// Heap allocations per step are counted after a warm-up (they should be 0).
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "platform/engine.h"
+#include "platform/physics.h"
+#include "platform/scene_object.h"
+
+namespace {
+std::atomic<uint64_t> g_allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  ++g_allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using namespace mu;
+
+constexpr float kArena = 400;  // square side; food about 1.8 apart
+constexpr float kDt = 0.02f;
+constexpr float kMonsterRadius = 1.5f;
+constexpr float kFoodRadius = 0.3f;
+constexpr int kWarmup = 100;
+
+// Small deterministic generator shared by both sides, so they see the same field and pushes.
+struct Lcg {
+  uint32_t s = 12345;
+  float Next01() {
+    s = s * 1664525u + 1013904223u;
+    return (s >> 8) * (1.f / 16777216.f);
+  }
+  float Range(float a, float b) { return a + (b - a) * Next01(); }
+};
+
+// ---- Bare Box2D: the floor to compare against ----
+
+struct CountingListener : b2ContactListener {
+  int begins = 0, ends = 0;
+  void BeginContact(b2Contact*) override { ++begins; }
+  void EndContact(b2Contact*) override { ++ends; }
+};
+
+void AddWalls(b2World& w) {
+  b2BodyDef bd;
+  b2Body* walls = w.CreateBody(&bd);
+  b2PolygonShape s;
+  float h = kArena / 2;
+  s.SetAsBox(1, h + 1, {-h - 1, 0}, 0);
+  walls->CreateFixture(&s, 0);
+  s.SetAsBox(1, h + 1, {h + 1, 0}, 0);
+  walls->CreateFixture(&s, 0);
+  s.SetAsBox(h + 1, 1, {0, -h - 1}, 0);
+  walls->CreateFixture(&s, 0);
+  s.SetAsBox(h + 1, 1, {0, h + 1}, 0);
+  walls->CreateFixture(&s, 0);
+}
+
+void BM_BareBox2D(benchmark::State& state) {
+  const int monsters = static_cast<int>(state.range(0));
+  const int food = static_cast<int>(state.range(1));
+  Lcg rng;
+  b2World world({0, 0});
+  world.SetAllowSleeping(false);
+  CountingListener listener;
+  world.SetContactListener(&listener);
+  AddWalls(world);
+  const float h = kArena / 2 - 2;
+  for (int i = 0; i < food; ++i) {
+    b2BodyDef bd;
+    bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
+    b2Body* b = world.CreateBody(&bd);
+    b2CircleShape c;
+    c.m_radius = kFoodRadius;
+    b2FixtureDef fd;
+    fd.shape = &c;
+    fd.isSensor = true;
+    b->CreateFixture(&fd);
+  }
+  std::vector<b2Body*> bodies;
+  for (int i = 0; i < monsters; ++i) {
+    b2BodyDef bd;
+    bd.type = b2_dynamicBody;
+    bd.fixedRotation = true;
+    bd.linearDamping = 2;
+    bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
+    b2Body* b = world.CreateBody(&bd);
+    b2CircleShape c;
+    c.m_radius = kMonsterRadius;
+    b->CreateFixture(&c, 0);
+    b2MassData md{1, {0, 0}, 0};
+    b->SetMassData(&md);
+    bodies.push_back(b);
+  }
+  std::vector<b2Vec2> positions(bodies.size());
+  auto step = [&] {
+    for (b2Body* b : bodies) b->ApplyLinearImpulseToCenter({rng.Range(-1, 1), rng.Range(-1, 1)}, true);
+    world.Step(kDt, 8, 3);
+    for (size_t i = 0; i < bodies.size(); ++i) positions[i] = bodies[i]->GetPosition();
+  };
+  for (int i = 0; i < kWarmup; ++i) step();
+  uint64_t allocs = g_allocations;
+  for (auto _ : state) step();
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+  state.counters["begins"] = listener.begins;
+}
+BENCHMARK(BM_BareBox2D)->Args({30, 1500})->Args({500, 50000})->Unit(benchmark::kMillisecond);
+
+// ---- The same through PhysicsWorld ----
+
+struct Monster : SceneObject, ContactHandler {
+  using SceneObject::SceneObject;
+  int touches = 0;
+  bool eats = false;
+  std::vector<SceneObject*>* eaten = nullptr;
+  void OnTriggerEnter(Collider&, Collider& other) override {
+    ++touches;
+    if (eats && other.CompareTag("Food")) {
+      other.object().SetActive(false);
+      eaten->push_back(&other.object());
+    }
+  }
+  void OnTriggerStay(Collider&, Collider&) override { ++touches; }
+};
+
+struct Arena {
+  Engine engine;
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  std::unique_ptr<SceneObject> farm;  // destroyed first: its children are then dropped in one go
+  std::vector<std::unique_ptr<Monster>> monsters;
+  std::vector<Rigidbody*> bodies;
+  std::vector<SceneObject*> eaten;
+  std::vector<Collider*> hits;
+  Lcg rng;
+
+  Arena(int monsterCount, int foodCount, bool eating) {
+    PhysicsWorld& w = engine.physics();
+    eaten.reserve(8192);
+    hits.reserve(4096);
+    const float h = kArena / 2;
+    auto wall = [&](Vec2 p, Vec2 size) {
+      objects.push_back(std::make_unique<SceneObject>("Block"));
+      objects.back()->transform.SetPosition({p.x, p.y, 0});
+      w.AddBody(*objects.back(), Rigidbody::Type::Static).AddBox(size);
+    };
+    wall({-h - 1, 0}, {2, kArena + 2});
+    wall({h + 1, 0}, {2, kArena + 2});
+    wall({0, -h - 1}, {kArena + 2, 2});
+    wall({0, h + 1}, {kArena + 2, 2});
+    farm = std::make_unique<SceneObject>("Farm");
+    for (int i = 0; i < foodCount; ++i) {
+      objects.push_back(std::make_unique<SceneObject>("Food", farm.get()));
+      SceneObject& f = *objects.back();
+      f.tag = "Food";
+      f.layer = 9;
+      f.transform.SetPosition({rng.Range(-h + 2, h - 2), rng.Range(-h + 2, h - 2), 0});
+      w.AddBody(f, Rigidbody::Type::Static).AddCircle(kFoodRadius).SetTrigger(true);
+    }
+    for (int i = 0; i < monsterCount; ++i) {
+      monsters.push_back(std::make_unique<Monster>("Monster"));
+      Monster& m = *monsters.back();
+      m.tag = "Player";
+      m.layer = 8;
+      m.eats = eating;
+      m.eaten = &eaten;
+      m.transform.SetPosition({rng.Range(-h + 2, h - 2), rng.Range(-h + 2, h - 2), 0});
+      Rigidbody& rb = w.AddBody(m);
+      rb.SetFixedRotation(true);
+      rb.SetMass(1);
+      rb.SetLinearDamping(2);
+      rb.AddCircle(kMonsterRadius);
+      rb.SetHandler(&m);
+      bodies.push_back(&rb);
+    }
+    engine.physics().Step(kDt);  // the broad phase settles
+  }
+
+  void Step(int64_t n) {
+    for (Rigidbody* b : bodies) b->AddForce({rng.Range(-1, 1), rng.Range(-1, 1)}, Rigidbody::ForceMode::Impulse);
+    engine.physics().Step(kDt);
+    // Eaten food comes back a while later somewhere else, as the food field does.
+    if (n % 50 == 0) {
+      const float h = kArena / 2 - 2;
+      for (SceneObject* f : eaten) {
+        f->transform.SetPosition({rng.Range(-h, h), rng.Range(-h, h), 0});
+        f->SetActive(true);
+      }
+      eaten.clear();
+    }
+  }
+};
+
+void BM_PhysicsWorld(benchmark::State& state) {
+  Arena a(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+  int64_t n = 0;
+  for (int i = 0; i < kWarmup; ++i) a.Step(++n);
+  uint64_t allocs = g_allocations;
+  for (auto _ : state) a.Step(++n);
+  state.counters["allocs_per_step"] =
+      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+  state.counters["touching"] = static_cast<double>(a.engine.physics().touchingPairCount());
+}
+BENCHMARK(BM_PhysicsWorld)
+    ->ArgNames({"monsters", "food", "eating"})
+    ->Args({30, 1500, 0})
+    ->Args({500, 50000, 0})
+    ->Args({500, 50000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// A bot's scan: all food and monsters within a radius, into a reused vector.
+void BM_OverlapCircleAll(benchmark::State& state) {
+  Arena a(500, 50000, false);
+  const float r = static_cast<float>(state.range(0));
+  uint64_t allocs = g_allocations;
+  int found = 0;
+  for (auto _ : state) {
+    Vec2 c{a.rng.Range(-150, 150), a.rng.Range(-150, 150)};
+    found += a.engine.physics().OverlapCircleAll(c, r, (1u << 8) | (1u << 9), a.hits);
+  }
+  benchmark::DoNotOptimize(found);
+  state.counters["allocs_per_query"] =
+      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+  state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_OverlapCircleAll)->Arg(10)->Arg(30);
+
+// The same scan straight on Box2D's tree (fat boxes only, no shape test): the floor for the above.
+struct CountQuery : b2QueryCallback {
+  int n = 0;
+  bool ReportFixture(b2Fixture*) override {
+    ++n;
+    return true;
+  }
+};
+void BM_BareQueryAABB(benchmark::State& state) {
+  Arena a(500, 50000, false);
+  const float r = static_cast<float>(state.range(0));
+  CountQuery q;
+  for (auto _ : state) {
+    b2Vec2 c{a.rng.Range(-150, 150), a.rng.Range(-150, 150)};
+    b2AABB box{{c.x - r, c.y - r}, {c.x + r, c.y + r}};
+    a.engine.physics().native().QueryAABB(&q, box);
+  }
+  state.counters["hits_per_query"] = static_cast<double>(q.n) / static_cast<double>(state.iterations());
+  state.counters["tree_height"] = a.engine.physics().native().GetTreeHeight();
+  state.counters["tree_quality"] = a.engine.physics().native().GetTreeQuality();
+}
+BENCHMARK(BM_BareQueryAABB)->Arg(10)->Arg(30);
+
+}  // namespace
+
+BENCHMARK_MAIN();
