@@ -7,7 +7,9 @@
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
 #include "ai/ai_controller.h"
+#include "core/farm_manager.h"
 #include "core/game_manager.h"
+#include "core/catalogue.h"
 #include "core/item_data.h"
 #include "core/material.h"
 #include "hud/in_game_ui_manager.h"
@@ -789,7 +791,14 @@ void PlayerController::ChangeNickNameFont(const FontAsset& font) {
   nickNameText->font = font.name;
 }
 
-void PlayerController::ChangeFlag(int32_t index) { flagIndex = index; }
+void PlayerController::ChangeFlag(int32_t index) {
+  GameManager* gm = GM();
+  const std::vector<Sprite>* flags = gm && gm->catalogue ? &gm->catalogue->flags : nullptr;
+  int count = flags ? static_cast<int>(flags->size()) : 0;
+  if (index == -1 && count > 0) index = engine().random.Range(0, count);
+  flagIndex = index;
+  if (index >= 0 && index < count) flagImage->sprite = (*flags)[index].name;
+}
 
 void PlayerController::ChangeMeshMaterial(Material* material, PlayerVertexMaterialType type) {
   currentMaterialType = type;
@@ -814,7 +823,31 @@ void PlayerController::SetSkinRenderer() {
   SetPartActive(eyeMaskGO, mask);
 }
 
-void PlayerController::SetSkinType() {}
+// Skin particles and timers of this life's skin type.
+void PlayerController::SetSkinType() {
+  Color c = currentColor.ToColor();
+  switch (currentSkinType) {
+    case SkinType::Moving:
+      eyeAnimTimer = 1;
+      break;
+    case SkinType::Premium:
+      premiumParticleTimer = 2;
+      premiumParticle->startColor = GameManager::GetPremiumParticleColor(c);
+      SetPartActive(premiumParticleGO, true);
+      break;
+    case SkinType::Special:
+      specialParticle->startColor = GameManager::GetSpecialParticleColor(c);
+      SetPartActive(specialParticleGO, true);
+      specialParticle->Play();
+      break;
+    case SkinType::Country:
+      SetPartActive(countryParticleGO, true);
+      countryParticle->Play();
+      break;
+    default:
+      break;
+  }
+}
 void PlayerController::InitMeshColors() {}
 void PlayerController::SetSortingLayers() {}
 
@@ -850,8 +883,46 @@ void PlayerController::CheckShadow() {
   shadowRenderer->owner->transform.SetLocalScale({s, s, s});
 }
 
-void PlayerController::CheckFoodMeshVisible() {}
-void PlayerController::CheckSkinType() {}
+// The player's size picks how much food stays drawn: four stages by the share of maxMass. A mass
+// exactly on a band edge keeps the stage it had.
+void PlayerController::CheckFoodMeshVisible() {
+  float big = static_cast<float>(maxMass), m = static_cast<float>(currentMass);
+  float stage = currentFoodVisibleStage, factor = 0;
+  if (stage != 1 && m < 0.5f * big) {
+    stage = 1, factor = 1;
+  } else if (stage != 2 && m > 0.5f * big && m < 0.6f * big) {
+    stage = 2, factor = 1.8f;
+  } else if (stage != 3 && m > 0.6f * big && m < 0.8f * big) {
+    stage = 3, factor = 3;
+  } else if (stage != 4 && m > 0.8f * big) {
+    stage = 4, factor = 4.5f;
+  } else {
+    return;
+  }
+  currentFoodVisibleStage = stage;
+  if (FarmManager::instance) FarmManager::instance->ChangeFoodVisible(factor);
+}
+// Premium skins replay their particle every 4 s (first 2 s after the life starts); moving skins
+// blink every second.
+void PlayerController::CheckSkinType() {
+  float dt = engine().time.deltaTime;
+  if (currentSkinType == SkinType::Premium) {
+    premiumParticleTimer -= dt;
+    if (premiumParticleTimer <= 0) {
+      premiumParticleTimer = 4;
+      premiumParticle->Play();
+    }
+  } else if (currentSkinType == SkinType::Moving) {
+    eyeAnimTimer -= dt;
+    if (eyeAnimTimer <= 0) {
+      eyeAnimTimer = 1;
+      EyeTween();
+    }
+  }
+}
+
+// The blink of a moving skin's eye (drawn with the tweens of the monster's appearance).
+void PlayerController::EyeTween() {}
 void PlayerController::CheckShadowRenderer() {}
 void PlayerController::CheckSortingOrder() {}
 void PlayerController::CheckRendererVisible() {}

@@ -301,6 +301,7 @@ class PlayerController : public SceneObject {
   void CheckShadow();
   void CheckFoodMeshVisible();
   void CheckSkinType();
+  void EyeTween();
   void CheckShadowRenderer();
   void CheckSortingOrder();
   void CheckRendererVisible();

@@ -7,7 +7,10 @@
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
+#include "core/catalogue.h"
+#include "core/farm_manager.h"
 #include "monster_fixture.h"
+#include "platform/config.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
 #include "platform/render_particles.h"
@@ -536,6 +539,73 @@ TEST_F(PlayerControllerTest, PlayerUpdateCountsTimeAliveAndBotsCountTheirOutline
   b.UpdateMe();
   EXPECT_EQ(b.ghostOutlineTimer, 0.f);
   EXPECT_FALSE(b.isGhostOutline);
+}
+
+TEST_F(PlayerControllerTest, EliteBotsWearTheirSkinsFixedColourInFreeModesOnly) {
+  Catalogue catalogue;
+  std::string error;
+  ASSERT_TRUE(catalogue.Load(DataPath(DefaultDataDir(), "catalogue.json"), error)) << error;
+  gm.catalogue = &catalogue;
+  const ItemData* elite = catalogue.SkinEntry(SkinType::Elite, 1);
+  ASSERT_NE(elite, nullptr);
+  gm.playerEliteColors = {kElite, Color32{200, 200, 210, 255}, Color32{180, 110, 50, 255}, kElite, kElite, kElite};
+  ASSERT_LT(elite->itemColorIndex, static_cast<int>(gm.playerEliteColors.size()));
+  PlayerController& b = bot(1);
+  b.ChangeSkin(elite->itemSkinSprite, SkinType::Elite, elite->eyeMask);
+  for (GameMode mode : {GameMode::FFA, GameMode::BattleRoyale}) {
+    gm.currentGameMode = mode;
+    StartLife(b);
+    EXPECT_EQ(b.currentColor, gm.playerEliteColors[elite->itemColorIndex]);
+  }
+  gm.currentGameMode = GameMode::Teams;
+  b.currentTeamModeColor = TeamModeColor::Red;
+  StartLife(b);
+  EXPECT_EQ(b.currentColor, kRed);
+}
+
+TEST_F(PlayerControllerTest, FoodVisibilityStageFollowsThePlayersShareOfMaxMass) {
+  FarmManager farm;
+  PlayerController& p = player();
+  StartLife(p);
+  // maxMass 30000: stages change inside the open bands only.
+  struct Step {
+    int mass;
+    float stage;
+    float factor;
+  } steps[] = {{10000, 1, 1}, {15500, 2, 1.8f}, {18000, 2, 1.8f}, {20000, 3, 3},
+               {24000, 3, 3},  // exactly on the edge: kept
+               {25000, 4, 4.5f}, {3000, 1, 1}};
+  for (const Step& st : steps) {
+    p.currentMass = st.mass;
+    p.CheckInfo();
+    EXPECT_EQ(p.currentFoodVisibleStage, st.stage) << st.mass;
+    EXPECT_FLOAT_EQ(farm.foodVisibleMultiplier, st.factor) << st.mass;
+  }
+}
+
+TEST_F(PlayerControllerTest, SkinParticlesBelongToTheirSkinTypesAndPremiumReplaysEveryFourSeconds) {
+  struct Case {
+    SkinType type;
+    bool premium, special, country;
+  } cases[] = {{SkinType::Classic, false, false, false}, {SkinType::Premium, true, false, false},
+               {SkinType::Special, false, true, false}, {SkinType::Country, false, false, true}};
+  PlayerController& b = bot(1);
+  for (const Case& c : cases) {
+    b.ChangeSkin(Sprite{"Skin"}, c.type, false);
+    StartLife(b);
+    EXPECT_EQ(b.premiumParticleGO->activeSelf(), c.premium);
+    EXPECT_EQ(b.specialParticleGO->activeSelf(), c.special);
+    EXPECT_EQ(b.countryParticleGO->activeSelf(), c.country);
+  }
+  b.ChangeSkin(Sprite{"SkinPremium1"}, SkinType::Premium, false);
+  StartLife(b);
+  EXPECT_EQ(b.premiumParticleTimer, 2.f);
+  SetFrameTime(0.5f);
+  for (int i = 0; i < 3; ++i) b.CheckSkinType();
+  EXPECT_FALSE(b.premiumParticle->isEmitting());
+  b.CheckSkinType();  // 2 s
+  EXPECT_TRUE(b.premiumParticle->IsPlaying());
+  EXPECT_EQ(b.premiumParticleTimer, 4.f);
 }
 
 }  // namespace
