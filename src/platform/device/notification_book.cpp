@@ -11,6 +11,13 @@ namespace mu {
 
 using nlohmann::json;
 
+namespace {
+// Fire time, then id: a fixed order whatever order they were scheduled in.
+bool EarlierFirst(const LocalNotification& a, const LocalNotification& b) {
+  return a.fireAt != b.fireAt ? a.fireAt < b.fireAt : a.id < b.id;
+}
+}  // namespace
+
 NotificationBook::NotificationBook(WallClock c) : clock(c ? std::move(c) : WallClock(SystemWallClock)) {}
 
 int64_t NotificationBook::NowSeconds() const { return static_cast<int64_t>(std::floor(clock())); }
@@ -60,7 +67,7 @@ void NotificationBook::RemoveDisplayed() {
 std::vector<LocalNotification> NotificationBook::Scheduled() const {
   std::vector<LocalNotification> out;
   for (const auto& [id, n] : scheduled_) out.push_back(n);
-  std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.fireAt < b.fireAt; });
+  std::sort(out.begin(), out.end(), EarlierFirst);
   return out;
 }
 
@@ -81,7 +88,7 @@ void NotificationBook::Update(double) {
     }
   }
   if (due.empty()) return;
-  std::stable_sort(due.begin(), due.end(), [](const auto& a, const auto& b) { return a.fireAt < b.fireAt; });
+  std::sort(due.begin(), due.end(), EarlierFirst);
   for (const auto& n : due) {
     // A repeated id replaces the shown notification, as on the phones.
     std::erase_if(displayed_, [&](const LocalNotification& d) { return d.id == n.id; });
