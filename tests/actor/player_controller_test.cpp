@@ -608,5 +608,66 @@ TEST_F(PlayerControllerTest, SkinParticlesBelongToTheirSkinTypesAndPremiumReplay
   EXPECT_EQ(b.premiumParticleTimer, 4.f);
 }
 
+TEST_F(PlayerControllerTest, BeingEatenPaysTheKillerAndEndsTheLife) {
+  struct Case {
+    GameMode mode;
+    SkillLevel skill;
+    bool killerIsPlayer, killerIsGhost;
+    int gain;
+  } cases[] = {
+      {GameMode::FFA, SkillLevel::Normal, false, false, 700},
+      {GameMode::FFA, SkillLevel::Professional, false, false, 780},
+      {GameMode::BattleRoyale, SkillLevel::Professional, false, false, 770},
+      {GameMode::FFA, SkillLevel::Beginner, true, false, 700},
+      {GameMode::BattleRoyale, SkillLevel::Beginner, true, false, 650},
+      {GameMode::Teams, SkillLevel::Normal, true, true, 0},  // a ghost gains nothing
+      {GameMode::FFA, SkillLevel::Last, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    gm.currentGameMode = c.mode;
+    PlayerController& victim = bot(2);
+    PlayerController& killer = c.killerIsPlayer ? player() : bot(3);
+    StartLife(victim);
+    StartLife(killer);
+    gm.currentPlayerSkill = c.skill;  // after the set-up, which draws masses
+    victim.isHaveShield = false;
+    victim.currentMass = 1000;
+    victim.maxScore = 1200;
+    killer.currentMass = 5000;
+    killer.currentCharacterType = c.killerIsGhost ? CharacterType::Ghost : CharacterType::Circle;
+    int bombs = killer.bombCount, kills = killer.totalKill;
+    victim.TakingDamage(&killer);
+    EXPECT_TRUE(victim.isDeath);
+    EXPECT_EQ(victim.currentMass, 0);
+    EXPECT_EQ(victim.maxScore, 0);
+    EXPECT_FALSE(victim.canChangeRank);
+    EXPECT_EQ(killer.currentMass, 5000 + c.gain) << static_cast<int>(c.skill) << " " << c.killerIsPlayer;
+    EXPECT_EQ(killer.bombCount, bombs + 1);
+    EXPECT_EQ(killer.totalKill, kills + (c.killerIsPlayer ? 1 : 0));
+  }
+  // A shield saves the victim; an invincible player is never eaten.
+  gm.currentGameMode = GameMode::FFA;
+  StartLife(bot(4));
+  bot(4).TakingDamage(&bot(3));
+  EXPECT_FALSE(bot(4).isDeath);
+  StartLife(player());
+  player().isHaveShield = false;
+  player().invincible = true;
+  player().TakingDamage(&bot(3));
+  EXPECT_FALSE(player().isDeath);
+  // In tag the victim comes back in its eater's colour.
+  gm.currentGameMode = GameMode::Tag;
+  bot(5).temporaryTagModeColor = TagModeColor::Blue;
+  bot(6).temporaryTagModeColor = TagModeColor::Red;
+  StartLife(bot(5));
+  StartLife(bot(6));
+  bot(5).isHaveShield = false;
+  bot(5).TakingDamage(&bot(6));
+  EXPECT_EQ(bot(5).temporaryTagModeColor, TagModeColor::Red);
+  StepSeconds(8.1);
+  EXPECT_TRUE(bot(5).activeSelf());
+  EXPECT_EQ(bot(5).currentColor, kRed);
+}
+
 }  // namespace
 }  // namespace mu::testing
