@@ -501,6 +501,8 @@ void TweenManager::Advance(TweenSlot& t, float dt) {
     dt = std::max(0.f, -t.delayLeft);
     t.delayLeft = 0;
   }
+  // A frozen frame (time scale 0) leaves a running tween alone: no write, no OnUpdate.
+  if (dt <= 0 && t.started) return;
   const uint32_t gen = t.generation;
   if (!t.started) {
     t.started = true;

@@ -34,7 +34,9 @@
 // - Sequence callbacks fire when the playhead crosses them, forwards or (in Yoyo loops) backwards.
 // - Killing, completing or creating tweens from inside any callback is safe. Slots are pooled and
 //   reused: after warm-up, creating and running tweens does not allocate (keep lambda captures to
-//   two pointers or fewer, so std::function keeps them inline).
+//   two pointers or fewer, so std::function keeps them inline, and ids to 15 characters or fewer).
+//   Reserve(n) during loading makes room for n tweens alive at once; the pool grows if ever needed.
+// - KillOwned(obj) kills an object's tweens from game code (with OnKill, optionally completing).
 #include <cstdint>
 #include <functional>
 #include <memory>

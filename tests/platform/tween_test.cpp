@@ -301,6 +301,22 @@ TEST_F(TweenTest, YoyoSequenceFiresCallbacksBothWaysAndReturnsToStart) {
   EXPECT_EQ(passes, 4);  // crossed forwards twice and backwards twice
 }
 
+TEST_F(TweenTest, NestedSequenceYoyoEndsWhereItBegan) {
+  obj.transform.SetPosition({1, 1, 0});
+  Sequence inner = tm.CreateSequence();
+  inner.Append(tm.MoveX(&obj, 3.f, 0.25f)).Append(tm.MoveY(&obj, 5.f, 0.25f));
+  Sequence outer = tm.CreateSequence();
+  outer.Append(inner).Append(tm.Scale(&obj, 2.f, 0.25f)).SetLoops(2, LoopType::Yoyo);
+  StepSeconds(0.75);
+  EXPECT_EQ(obj.transform.position(), (Vec3{3, 5, 0}));
+  EXPECT_EQ(obj.transform.localScale(), (Vec3{2, 2, 2}));
+  StepSeconds(0.75);
+  EXPECT_EQ(obj.transform.position(), (Vec3{1, 1, 0}));
+  EXPECT_EQ(obj.transform.localScale(), (Vec3{1, 1, 1}));
+  EXPECT_FALSE(outer.IsActive());
+  EXPECT_FALSE(inner.IsActive());
+}
+
 TEST_F(TweenTest, RewoundSequenceWaitsAtItsStartUntilPlayed) {
   obj.transform.SetLocalScale({1, 1, 1});
   Sequence s = tm.CreateSequence(&obj);
@@ -354,15 +370,20 @@ TEST_F(TweenTest, KillByIdStopsOrCompletes) {
 
 TEST_F(TweenTest, TimeScaleZeroFreezesScaledTweensOnly) {
   float scaled = 0, unscaled = 0;
-  tm.ToFloat(nullptr, &scaled, 1.f, 0.5f).SetEase(Ease::Linear);
+  int scaledUpdates = 0;
+  tm.ToFloat(nullptr, &scaled, 1.f, 0.5f).SetEase(Ease::Linear).OnUpdate([&] { ++scaledUpdates; });
   tm.ToFloat(nullptr, &unscaled, 1.f, 0.5f).SetEase(Ease::Linear).SetUpdate(true);
+  StepFrames(1);
   engine.time.timeScale = 0;
+  float frozen = scaled;
+  scaledUpdates = 0;
   StepFrames(15);
-  EXPECT_EQ(scaled, 0.f);
-  EXPECT_NEAR(unscaled, 0.5f, 1e-3f);
+  EXPECT_EQ(scaled, frozen);
+  EXPECT_EQ(scaledUpdates, 0);
+  EXPECT_NEAR(unscaled, 16.f / 30.f, 1e-3f);
   engine.time.timeScale = 1;
   StepFrames(15);
-  EXPECT_NEAR(scaled, 0.5f, 1e-3f);
+  EXPECT_NEAR(scaled, 16.f / 30.f, 1e-3f);
   EXPECT_EQ(unscaled, 1.f);
 }
 
