@@ -87,6 +87,7 @@ TEST_F(LocalAdsTest, RewardedVideoWatchedToTheEndEarnsBeforeItCloses) {
   ASSERT_TRUE(s.visible) << "auto-close waits half a second after the end";
   EXPECT_EQ(s.secondsLeft, 0);
   EXPECT_TRUE(s.rewardEarned);
+  EXPECT_FALSE(s.closeLosesReward);
   Step(0.6);
   EXPECT_FALSE(sdk->IsShowing());
   EXPECT_EQ(events, (std::vector<std::string>{"rewardedvideo:opened", "rewardedvideo:earned_reward",
@@ -100,6 +101,7 @@ TEST_F(LocalAdsTest, RewardedVideoClosedEarlyPaysNothing) {
   Step(2);
   EXPECT_FALSE(sdk->CloseAdvert()) << "no skip before closeAfter";
   Step(4);
+  EXPECT_TRUE(sdk->ScreenState().closeLosesReward) << "the button is a skip";
   EXPECT_TRUE(sdk->CloseAdvert());
   EXPECT_FALSE(sdk->IsShowing());
   Step(20);

@@ -56,6 +56,7 @@ struct AdScreenState {
   double secondsLeft = 0;      // of the countdown, 0 at its end
   bool canClose = false;       // the close (or skip) button is offered
   bool rewardEarned = false;   // a rewarded video ran to its end
+  bool closeLosesReward = false;  // closing now is a skip: the rewarded video pays nothing
 };
 
 class AdsSdk {

@@ -86,6 +86,7 @@ void LocalAdsSdk::Show(AdUnit unit) {
   screen_.duration = std::max(0.0, config.duration[i]);
   screen_.secondsLeft = screen_.duration;
   screen_.canClose = config.closeAfter[i] <= 0;
+  screen_.closeLosesReward = unit == AdUnit::RewardedVideo;
   screenOpened_ = false;
   queue_.Post([this, unit] {
     if (screen_.visible && screen_.unit == unit) screenOpened_ = true;
@@ -119,6 +120,7 @@ void LocalAdsSdk::AdvanceScreen(double realDt) {
     screen_.rewardEarned = true;
     Post(MakeRewardEvent(screen_.unit, config.rewardType, config.rewardAmount));
   }
+  screen_.closeLosesReward = screen_.unit == AdUnit::RewardedVideo && !screen_.rewardEarned;
   if (ended && config.autoCloseAfterEnd >= 0 && screen_.elapsed >= screen_.duration + config.autoCloseAfterEnd)
     CloseScreen();
 }
