@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ui/ui_factory.h"
+#include "platform/ui/ui_tweens.h"
 #include "support/test_world.h"
 
 namespace mu {
@@ -298,6 +299,31 @@ TEST_F(UITreeTest, InputRegionReportsPressDragAndReleaseInCanvasUnits) {
   EXPECT_EQ(events[2].second, (Vec2{1500, 100}));
   EXPECT_EQ(events[3].first, 'r');
   EXPECT_FALSE(region->held);
+}
+
+}  // namespace
+}  // namespace mu
+
+namespace mu {
+namespace {
+
+using UITreeTestTweens = UITreeTest;
+
+TEST_F(UITreeTestTweens, AnchorPosTweenMovesTheRectAndDiesWithIt) {
+  auto* banner = canvas.Add<UIRect>("Banner");
+  banner->anchoredPosition = {0, 230};
+  DOAnchorPos(banner, {0, -230}, 0.6f).SetEase(Ease::Linear);
+  StepSeconds(0.3);
+  EXPECT_NEAR(banner->anchoredPosition.y, 0, 8);
+  StepSeconds(0.4);
+  EXPECT_EQ(banner->anchoredPosition, (Vec2{0, -230}));
+  canvas.Layout();
+  EXPECT_NEAR(banner->canvasRect().Center().y, 540 - 230, 1e-3f);
+  auto* bar = canvas.Add<UIImage>("Bar");
+  bar->fillAmount = 0;
+  DOFillAmount(bar, 1, 1).SetEase(Ease::Linear);
+  StepSeconds(0.5);
+  EXPECT_NEAR(bar->fillAmount, 0.5f, 0.05f);
 }
 
 }  // namespace
