@@ -22,10 +22,12 @@
 //   touches a destroyed object. Pass the object whose memory the getter and setter reach.
 // - Start values are read when the tween starts (after its delay), not when it is created. From()
 //   is the exception: it jumps to the given value at once.
-// - Tweens run in scaled time (a time scale of 0 freezes them) unless SetUpdate(true).
+// - Tweens run in scaled time (a time scale of 0 freezes them: no writes, no OnUpdate) unless
+//   SetUpdate(true). They move once per frame, after invokes and routines.
 // - The default ease is `defaultEase` of the manager (OutQuad, as in DOTween); sequences are Linear.
 // - Delays happen once, before the first loop. Loops: -1 is infinite. Yoyo plays every other loop
-//   backwards (mirrored in time); Incremental adds the change again on each loop.
+//   backwards (mirrored in time); Incremental adds the change again on each loop (sequences,
+//   punches and Fast rotations repeat as Restart instead).
 // - A finished tween is killed (SetAutoKill(false) keeps it for Restart/Rewind). Handles of killed
 //   tweens are inert: every call on them does nothing and IsActive() is false.
 // - Tweens inside a sequence are driven by the sequence: set their options before adding them; ids,
