@@ -31,7 +31,12 @@ GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, GameWorldOptio
   Build();
 }
 
-GameWorld::~GameWorld() = default;
+GameWorld::~GameWorld() {
+  if (ctx_) {
+    ctx_->currentMenuName = nullptr;
+    ctx_->currentStateName = nullptr;
+  }
+}
 
 void GameWorld::Build() {
   playersParent = std::make_unique<SceneObject>("Players");
@@ -76,6 +81,12 @@ void GameWorld::Build() {
   gm.playerVertexOutlineRedMaterial = &playerVertexOutlineRedMaterial;
   gm.playerVertexOutlineBlueMaterial = &playerVertexOutlineBlueMaterial;
 
+  if (ctx_) {
+    MenuUIManager* m = menus.get();
+    GameManager* g = gameManager.get();
+    ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
+    ctx_->currentStateName = [g] { return std::string(g->currentGameState == GameManager::GameState::Game ? "Game" : "Menu"); };
+  }
   if (ctx_ && ctx_->services) {
     DeviceServices& s = *ctx_->services;
     if (s.network) {
