@@ -242,7 +242,7 @@ void UIDemo::BuildWorld() {
   struct B { const char* name; Vec3 pos; float scale; uint32_t top, bottom; int kind; };
   const B bodies[] = {{"Blue", {-1.9f, 0.9f, 0.2f}, 0.9f, 0x6FD0FF, 0x2F6BFF, 0},
                       {"Pink", {1.9f, 1.0f, 0.6f}, 1.0f, 0xFF9AD5, 0xE0408A, 1},
-                      {"Ghost", {0, 1.1f, 3.0f}, 1.1f, 0xFFFFFF, 0xB7C4FF, 2}};
+                      {"Ghost", {0, 1.1f, 2.3f}, 1.1f, 0xFFFFFF, 0xB7C4FF, 2}};
   RenderMaterial* outlined = mat(RenderMaterial::Outlined("OutlineYellow", Hex(0xFFD21F)));
   RenderMaterial* ghost = mat(RenderMaterial::Transparent("SeeThrough", Color::White().WithAlpha(0.55f)));
   for (const B& b : bodies) {
@@ -291,7 +291,7 @@ void UIDemo::BuildWorld() {
   particles_->startColor = Hex(0xFFF4A3);
   particles_->Play();
   SceneObject* coin = obj("CoinSprite");
-  coin->transform.SetPosition({-1.4f, 3.0f, 3.4f});
+  coin->transform.SetPosition({-1.5f, 2.3f, 2.6f});
   coin->transform.SetRotation(Quat::Euler(38, 0, 0));
   sprite_ = std::make_unique<SpriteRenderer>(coin, sprites::kCoin);
   sprite_->size = {1.1f, 1.1f};

@@ -34,9 +34,13 @@ in vec4 vColor;
 in float vAtlas;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
+uniform float uSeparateGlyphs;
 out vec4 fragColor;
 void main() {
-  vec4 t = vAtlas < 0.5 ? texture(uSprites, vUV) : texture(uGlyphs, vUV);
+  // Sprites and glyphs share one atlas in the renderer; the second sampler is for a separate
+  // glyph texture, and only sampled when a vertex asks for it.
+  vec4 t = texture(uSprites, vUV);
+  if (vAtlas > 0.5 && uSeparateGlyphs > 0.5) t = texture(uGlyphs, vUV);
   fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
@@ -124,6 +128,7 @@ void Batch::Flush() {
   if (vertices_.empty()) return;
   glUseProgram(program_);
   glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, matrix_);
+  glUniform1f(glGetUniformLocation(program_, "uSeparateGlyphs"), sprites_ != glyphs_ ? 1.f : 0.f);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sprites_);
   glActiveTexture(GL_TEXTURE1);
@@ -131,9 +136,9 @@ void Batch::Flush() {
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  // Orphan the buffer so the driver need not wait for the previous draw.
-  glBufferData(GL_ARRAY_BUFFER, kMaxVertices * sizeof(BatchVertex), nullptr, GL_STREAM_DRAW);
-  glBufferSubData(GL_ARRAY_BUFFER, 0, vertices_.size() * sizeof(BatchVertex), vertices_.data());
+  // A fresh store of just the size needed: the driver need not wait for the previous draw, and
+  // does not clear a large buffer each time.
+  glBufferData(GL_ARRAY_BUFFER, vertices_.size() * sizeof(BatchVertex), vertices_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
   ++gl::gDrawCalls;
   verticesThisFrame += vertices_.size();

@@ -19,17 +19,18 @@ Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
 bool Renderer::Init() {
-  sprites_ = std::make_unique<TextureAtlas>(1024, 1024);
+  // One texture for everything the batch draws: the sprites at the top, glyphs filling the rest,
+  // so a frame samples one texture and never switches.
+  sprites_ = std::make_unique<TextureAtlas>(2048, 2048);
   for (const ArtSprite& s : ProceduralArt::GenerateAll())
     if (!sprites_->AddNamed(s.name, s.image, s.border)) LogWarn("Render", "sprite atlas full at {}", s.name);
+  sprites_->Freeze();
   sprites_->CreateTexture();
-  glyphs_ = std::make_unique<TextureAtlas>(2048, 2048);
-  glyphs_->CreateTexture();
-  fonts_ = std::make_unique<FontCache>(*glyphs_);
+  fonts_ = std::make_unique<FontCache>(*sprites_);
   batch_ = std::make_unique<Batch>();
   fonts_->onBeforeReset = [this] { batch_->Flush(); };
-  ui_ = std::make_unique<UIRenderer>(*batch_, *sprites_, *glyphs_, *fonts_);
-  world_ = std::make_unique<WorldRenderer>(*batch_, *sprites_, *glyphs_, *fonts_);
+  ui_ = std::make_unique<UIRenderer>(*batch_, *sprites_, *sprites_, *fonts_);
+  world_ = std::make_unique<WorldRenderer>(*batch_, *sprites_, *sprites_, *fonts_);
   gl::CheckError("Renderer::Init");
   return true;
 }

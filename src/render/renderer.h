@@ -36,7 +36,7 @@ class Renderer {
   float clear[4] = {0.42f, 0.74f, 1.0f, 1};  // background when no camera draws
 
  private:
-  std::unique_ptr<TextureAtlas> sprites_, glyphs_;
+  std::unique_ptr<TextureAtlas> sprites_;  // sprites and glyphs share it
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<Batch> batch_;
   std::unique_ptr<UIRenderer> ui_;

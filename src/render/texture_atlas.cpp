@@ -15,7 +15,21 @@ TextureAtlas::~TextureAtlas() {
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
+void TextureAtlas::Freeze() {
+  floorY_ = shelfY_ + shelfH_;
+  shelfY_ = floorY_;
+  shelfX_ = shelfH_ = 0;
+}
+
 void TextureAtlas::Reset() {
+  if (floorY_ >= 0) {
+    // Only the area below the frozen sprites starts again.
+    std::fill(pixels_.pixels.begin() + static_cast<size_t>(floorY_) * width_ * 4, pixels_.pixels.end(), 0);
+    shelfY_ = floorY_;
+    shelfX_ = shelfH_ = 0;
+    if (texture_) Upload({0, floorY_, width_, height_ - floorY_});
+    return;
+  }
   std::fill(pixels_.pixels.begin(), pixels_.pixels.end(), 0);
   shelfX_ = shelfY_ = shelfH_ = 0;
   named_.clear();

@@ -32,8 +32,11 @@ class TextureAtlas {
   const AtlasRegion* Find(const std::string& name) const;
   // The region of a white 2x2 block, for untextured quads.
   const AtlasRegion& white() const { return white_; }
-  // Forgets every picture but the white block (glyph atlas refill).
+  // Forgets the pictures added since Freeze() (all but the white block when never frozen): the
+  // glyph area refills while the sprites above it stay.
   void Reset();
+  // Keeps everything packed so far through later resets (the sprites, before glyphs come in).
+  void Freeze();
   // Creates the GL texture from the CPU copy (needs a current context).
   void CreateTexture();
   GLuint texture() const { return texture_; }
@@ -45,6 +48,7 @@ class TextureAtlas {
   void Upload(const AtlasRegion& r);
   int width_, height_;
   int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
+  int floorY_ = -1;  // rows above this survive Reset (-1 = not frozen)
   Image pixels_;
   GLuint texture_ = 0;
   AtlasRegion white_;
