@@ -63,7 +63,8 @@ const FontCache::Glyph* FontCache::GetGlyph(Face* face, const std::string& font,
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return &it->second;
   Glyph g;
-  float scale = face->emoji ? static_cast<float>(px) / std::max(1, face->height) : 1.f;
+  // Bitmap emoji are scaled to a little over the text size, as tall as capitals with accents.
+  float scale = face->emoji ? px * 1.15f / std::max(1, face->height) : 1.f;
   int minx, maxx, miny, maxy, adv = 0;
   if (TTF_GlyphMetrics32(face->font, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
   g.advance = adv * scale;
@@ -121,6 +122,15 @@ float FontCache::Measure(const std::string& font, int px, const std::string& tex
   return l.width;
 }
 
+const FontCache::Glyph* FontCache::GlyphFor(Face* face, const std::string& font, int px, uint32_t cp) {
+  // Code points the text font lacks (emoji in nicknames) come from the colour emoji font.
+  if (!face->emoji && cp >= 0x2000 && !TTF_GlyphIsProvided32(face->font, cp) && UIFonts::Has("emoji")) {
+    Face* emoji = GetFace("emoji", px);
+    if (emoji && TTF_GlyphIsProvided32(emoji->font, cp)) return GetGlyph(emoji, "emoji", px, cp);
+  }
+  return GetGlyph(face, font, px, cp);
+}
+
 void FontCache::LayoutText(const std::string& font, int px, const std::string& text, float wrapWidth,
                            float lineSpacing, float alignX, Layout& out) {
   int resetsBefore = resets_;
@@ -153,9 +163,9 @@ void FontCache::LayoutOnce(const std::string& font, int px, const std::string& t
       continue;
     }
     uint32_t cp = codepoints_[i];
-    const Glyph* g = GetGlyph(face, font, px, cp);
+    const Glyph* g = GlyphFor(face, font, px, cp);
     float adv = g->advance;
-    if (i > begin && !face->emoji) adv += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
+    if (i > begin && !face->emoji && !g->colour) adv += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
     if (cp == ' ') { lastSpace = i; widthAtSpace = x; }
     if (wrapWidth > 0 && x + adv > wrapWidth && lastSpace != std::string::npos && lastSpace > begin) {
       lines.push_back({begin, lastSpace, widthAtSpace});
@@ -174,8 +184,8 @@ void FontCache::LayoutOnce(const std::string& font, int px, const std::string& t
     float lx = (out.width - l.width) * alignX;
     for (size_t i = l.begin; i < l.end; ++i) {
       uint32_t cp = codepoints_[i];
-      const Glyph* g = GetGlyph(face, font, px, cp);
-      if (i > l.begin && !face->emoji) lx += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
+      const Glyph* g = GlyphFor(face, font, px, cp);
+      if (i > l.begin && !face->emoji && !g->colour) lx += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
       if (g->w > 0) out.glyphs.push_back({g, lx, y});
       lx += g->advance;
     }

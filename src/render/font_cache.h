@@ -58,6 +58,7 @@ class FontCache {
                   float alignX, Layout& out);
   int resets_ = 0;
   Face* GetFace(const std::string& font, int px);
+  const Glyph* GlyphFor(Face* face, const std::string& font, int px, uint32_t cp);
   const Glyph* GetGlyph(Face* face, const std::string& font, int px, uint32_t cp);
   TextureAtlas& atlas_;
   std::unordered_map<std::string, Face> faces_;
