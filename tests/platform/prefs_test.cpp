@@ -275,19 +275,22 @@ TEST(PlayerPrefsValues, DumpWritesNumbersTextsAndColourArrays) {
   EXPECT_EQ(static_cast<float>(j["Skin0Color"][3].get<double>()), 0.1f);
 }
 
-// A child process writes values and acknowledges each write through a pipe; it is killed right
-// after an acknowledgement. Everything acknowledged must be there when the profile is opened again.
+// A child process writes values and acknowledges each write through a pipe, then waits for the
+// parent's go-ahead before the next one; the parent kills it with SIGKILL right after an
+// acknowledgement. Everything acknowledged must be there when the profile is opened again.
 TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
   constexpr int kWrites = 1000;
   for (int killAfter : {1, 40, 137}) {
     SCOPED_TRACE(killAfter);
     TempDir dir;
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
+    int acks[2], goes[2];
+    ASSERT_EQ(pipe(acks), 0);
+    ASSERT_EQ(pipe(goes), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-      close(fds[0]);
+      close(acks[0]);
+      close(goes[1]);
       SetLogQuiet(true);
       PlayerPrefs prefs(dir.str());
       if (!prefs.IsPersistent()) _exit(2);
@@ -299,19 +302,25 @@ TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
           case 2: prefs.SetColor("colour" + n, {i / 3.f, 0.1f, 1.f, i * 1e-3f}); break;
           case 3: prefs.SetInt("Coin", i); break;  // one key overwritten again and again
         }
-        const char ack = 1;
-        if (write(fds[1], &ack, 1) != 1) _exit(3);
+        char byte = 1;
+        if (write(acks[1], &byte, 1) != 1) _exit(3);
+        if (read(goes[0], &byte, 1) != 1) _exit(4);
       }
-      for (;;) pause();
+      _exit(5);
     }
-    close(fds[1]);
+    close(acks[1]);
+    close(goes[0]);
     int acked = 0;
-    char ack;
-    while (acked < killAfter && read(fds[0], &ack, 1) == 1) ++acked;
+    char byte = 1;
+    while (acked < killAfter && read(acks[0], &byte, 1) == 1) {
+      ++acked;
+      if (acked < killAfter && write(goes[1], &byte, 1) != 1) break;
+    }
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
-    close(fds[0]);
+    close(acks[0]);
+    close(goes[1]);
     ASSERT_EQ(acked, killAfter) << "the child stopped early, status " << status;
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 
@@ -319,19 +328,19 @@ TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
     PlayerPrefs prefs(dir.str());
     EXPECT_TRUE(log.lines.empty());
     int lastCoin = -1;
+    size_t keys = 0;
     for (int i = 0; i < acked; ++i) {
       const std::string n = std::to_string(i);
       switch (i % 4) {
-        case 0: EXPECT_EQ(prefs.GetInt("int" + n), i * 7 - 1000) << i; break;
-        case 1: EXPECT_EQ(prefs.GetString("text" + n), "value " + n) << i; break;
-        case 2: EXPECT_TRUE(SameBits(prefs.GetColor("colour" + n), {i / 3.f, 0.1f, 1.f, i * 1e-3f})) << i; break;
+        case 0: EXPECT_EQ(prefs.GetInt("int" + n), i * 7 - 1000) << i; ++keys; break;
+        case 1: EXPECT_EQ(prefs.GetString("text" + n), "value " + n) << i; ++keys; break;
+        case 2: EXPECT_TRUE(SameBits(prefs.GetColor("colour" + n), {i / 3.f, 0.1f, 1.f, i * 1e-3f})) << i; ++keys; break;
         case 3: lastCoin = i; break;
       }
     }
-    // The write in flight at the kill may or may not have landed; nothing older may be missing.
-    const int coin = prefs.HasKey("Coin") ? prefs.GetInt("Coin") : -1;
-    EXPECT_TRUE(coin == lastCoin || (acked % 4 == 3 && coin == acked)) << coin;
-    EXPECT_LE(prefs.Count(), static_cast<size_t>(acked) + 1);
+    EXPECT_EQ(prefs.HasKey("Coin") ? prefs.GetInt("Coin") : -1, lastCoin);
+    // Nothing beyond the acknowledged writes: the child was waiting when it was killed.
+    EXPECT_EQ(prefs.Count(), keys + (lastCoin >= 0 ? 1 : 0));
   }
 }
 

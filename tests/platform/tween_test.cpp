@@ -17,9 +17,12 @@
 // Counts heap allocations of this test program, to check that pooled tweens do not allocate.
 // Weak, so that another replacement in the same binary wins; the test then checks that counting
 // works before relying on it.
+// Not under AddressSanitizer, which brings its own allocator (and whose nothrow and aligned forms
+// would not match these); the allocation test then skips.
 namespace {
 std::atomic<long> g_allocations{0};
 }
+#if !defined(__SANITIZE_ADDRESS__)
 __attribute__((weak)) void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;
@@ -34,6 +37,17 @@ __attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 __attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(n ? n : 1);
+}
+__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+  ++g_allocations;
+  return std::malloc(n ? n : 1);
+}
+__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
+#endif
 
 namespace mu {
 namespace {
