@@ -26,15 +26,20 @@ RenderMaterial RenderMaterial::Outlined(std::string name, Color outline, Color c
   return m;
 }
 
+uint64_t Mesh::NextVersion() {
+  static uint64_t counter = 0;
+  return ++counter;
+}
+
 void Mesh::SetColors(const std::vector<Color32>& c) {
   colors = c;
   colors.resize(vertices.size(), Color32{255, 255, 255, 255});
-  ++version;
+  MarkChanged();
 }
 
 void Mesh::SetColor(Color32 c) {
   colors.assign(vertices.size(), c);
-  ++version;
+  MarkChanged();
 }
 
 void Mesh::RecalculateNormals() {
@@ -45,7 +50,7 @@ void Mesh::RecalculateNormals() {
     for (int k = 0; k < 3; ++k) normals[indices[i + k]] += n;
   }
   for (Vec3& n : normals) n = n.Normalized();
-  ++version;
+  MarkChanged();
 }
 
 namespace {

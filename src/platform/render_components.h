@@ -42,14 +42,17 @@ struct Mesh {
   std::vector<Vec2> uv;
   std::vector<Color32> colors;
   std::vector<uint32_t> indices;
-  uint64_t version = 1;
+  // Changes with every edit; unique across meshes, so a new mesh at a freed mesh's address is
+  // never mistaken for the old one by the renderer's upload cache.
+  uint64_t version = NextVersion();
+  static uint64_t NextVersion();
 
   // Replaces every vertex colour at once (the array must match the vertex count).
   void SetColors(const std::vector<Color32>& c);
   // Fills every vertex with one colour.
   void SetColor(Color32 c);
   // Call after editing the arrays directly.
-  void MarkChanged() { ++version; }
+  void MarkChanged() { version = NextVersion(); }
   void RecalculateNormals();
   // Ready-made shapes, coloured white.
   static Mesh Sphere(float radius, int rings = 16, int segments = 24);
