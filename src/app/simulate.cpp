@@ -89,6 +89,7 @@ int RunSimulate(const AppOptions& o) {
       {"matches_started", gm.matchesStarted},
       {"arena_setups", gm.arenaSetups},
       {"game_state", gm.currentGameState == GameManager::GameState::Game ? "Game" : "Menu"},
+      {"break_time", gm.isBreakTime},
       {"start_up", gm.startUpLog},
   };
   std::string text = summary.dump(2) + "\n";

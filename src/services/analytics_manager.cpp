@@ -15,7 +15,14 @@ AnalyticsManager::~AnalyticsManager() {
   if (instance == this) instance = nullptr;
 }
 
-void AnalyticsManager::Initialize() { isInitialized = true; }
+void AnalyticsManager::Initialize() {
+  isInitialized = true;
+  // Remote values arrive in the background; until then every key reads its default.
+  if (remoteConfig) {
+    remoteConfig->SetDefaults({{"MaxBreakTime", "200"}});
+    remoteConfig->Fetch();
+  }
+}
 
 void AnalyticsManager::GA_GameModeEvent(const std::string& modeName) { Record("GameMode", modeName); }
 
