@@ -2,6 +2,7 @@
 
 #ifdef MUNCHORA_HAS_CLIENT
 #include <SDL.h>
+#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -74,7 +75,16 @@ double Percentile(std::vector<double> v, double p) {
 
 }  // namespace
 
+// Shuts SDL down after everything that uses it is gone (declared first, so destroyed last).
+struct SdlShutdown {
+  ~SdlShutdown() {
+    if (TTF_WasInit()) TTF_Quit();
+    SDL_Quit();
+  }
+};
+
 int RunClient(const AppOptions& o) {
+  SdlShutdown sdlShutdown;
   ScriptHost host;
   if (!host.Start(o, false)) return host.exitCode;
   GameWindow window;
