@@ -91,7 +91,10 @@ TEST_F(MatchLifecycle, StartGameEntersTheMatchAndStartsItsChecks) {
   EXPECT_TRUE(gm().IsInvoking("CheckInternetConnectionInGame"));
   EXPECT_NEAR(engine.scheduler().TimeLeft(&gm(), "CheckPlayersSort"), 0.5f, 1e-4f);
   EXPECT_NEAR(engine.scheduler().TimeLeft(&gm(), "CheckInternetConnectionInGame"), 5.f, 1e-4f);
-  EXPECT_TRUE(gm().sortedPlayerList.empty() || gm().sortedPlayerList.size() == gm().playerList.size());
+  // The connecting screen reports the two quest events after StartGame.
+  using Q = QuestManager::QuestType;
+  EXPECT_EQ(world.quests->progressCalls[static_cast<size_t>(Q::PlayGame)], 1);
+  EXPECT_EQ(world.quests->progressCalls[static_cast<size_t>(Q::PlayGameMode)], 1);
   StepSeconds(0.55);
   EXPECT_EQ(gm().sortedPlayerList.size(), gm().playerList.size());
 }
