@@ -11,7 +11,9 @@ int gDrawCalls = 0;
 
 namespace {
 GLuint Compile(const char* name, GLenum type, const std::string& body) {
-  std::string src = gIsGles ? "#version 300 es\nprecision mediump float;\nprecision mediump int;\n"
+  // highp in both stages: GLES 3.0 guarantees it, and atlas coordinates of a 2048 texture and
+  // world positions need more than half floats (mediump shows as speckles on some drivers).
+  std::string src = gIsGles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                             : "#version 330 core\n";
   src += body;
   GLuint s = glCreateShader(type);

@@ -17,9 +17,12 @@ bool GameWindow::Open(const std::string& title, int width, int height, bool full
   SDL_DisableScreenSaver();
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
   if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  // Try desktop GL 3.3 core first, then GLES 3.0.
+  // Try desktop GL 3.3 core first, then GLES 3.0 (MUNCHORA_GLES=1 tries GLES first, to check the
+  // phone path on a desktop).
+  const char* preferEs = SDL_getenv("MUNCHORA_GLES");
+  bool esFirst = preferEs && preferEs[0] == '1';
   for (int attempt = 0; attempt < 2 && !context_; ++attempt) {
-    bool es = attempt == 1;
+    bool es = (attempt == 1) != esFirst;
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
