@@ -328,3 +328,36 @@ TEST_F(UITreeTestTweens, AnchorPosTweenMovesTheRectAndDiesWithIt) {
 
 }  // namespace
 }  // namespace mu
+
+namespace mu {
+namespace {
+
+TEST_F(UITreeTest, HoverHighlightsAndTwoFingersWorkAtOnce) {
+  int clicks = 0;
+  UIButton* boost = UIFactory::Button(&canvas, "Boost", "BOOST", {-200, 200}, {200, 200}, Color::White(), [&] { ++clicks; }, 1, 0);
+  auto* steer = canvas.Add<UIInputRegion>("Steer");
+  steer->Place(0, 0, {0, 0}, {900, 1080});
+  canvas.Layout();
+  Vec2 b = boost->canvasRect().Center();
+  // The mouse hovers: highlighted, then normal again when it leaves.
+  canvas.PointerMove(0, b);
+  EXPECT_EQ(boost->state(), UIButton::State::Highlighted);
+  canvas.PointerMove(0, {1000, 900});
+  EXPECT_EQ(boost->state(), UIButton::State::Normal);
+  // One finger steers while another taps the button.
+  canvas.PointerDown(1, {300, 300});
+  canvas.PointerMove(1, {350, 320});
+  canvas.PointerDown(2, b);
+  canvas.PointerMove(1, {400, 340});
+  canvas.PointerUp(2, b);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(steer->held);
+  EXPECT_EQ(steer->lastPosition, (Vec2{400, 340}));
+  canvas.PointerUp(1, {400, 340});
+  EXPECT_FALSE(steer->held);
+  // A finger that lifts does not leave the button highlighted.
+  EXPECT_EQ(boost->state(), UIButton::State::Normal);
+}
+
+}  // namespace
+}  // namespace mu
