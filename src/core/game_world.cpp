@@ -23,12 +23,12 @@ namespace mu {
 
 GameWorld::GameWorld(AppContext& ctx, GameWorldOptions opts)
     : engine(*ctx.engine), prefs(*ctx.prefs), dataPath(ctx.dataPath), options(opts), ctx_(&ctx) {
-  Build();
+  Build(ctx.services.get());
 }
 
-GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, GameWorldOptions opts)
+GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, DeviceServices* services, GameWorldOptions opts)
     : engine(e), prefs(p), dataPath(std::move(path)), options(opts) {
-  Build();
+  Build(services);
 }
 
 GameWorld::~GameWorld() {
@@ -38,7 +38,7 @@ GameWorld::~GameWorld() {
   }
 }
 
-void GameWorld::Build() {
+void GameWorld::Build(DeviceServices* services) {
   playersParent = std::make_unique<SceneObject>("Players");
   bombsParent = std::make_unique<SceneObject>("Bombs");
   deathParticlesParent = std::make_unique<SceneObject>("DeathParticles");
@@ -87,8 +87,8 @@ void GameWorld::Build() {
     ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
     ctx_->currentStateName = [g] { return std::string(g->currentGameState == GameManager::GameState::Game ? "Game" : "Menu"); };
   }
-  if (ctx_ && ctx_->services) {
-    DeviceServices& s = *ctx_->services;
+  if (services) {
+    DeviceServices& s = *services;
     if (s.network) {
       NetworkReachability* net = s.network.get();
       gm.isNetworkReachable = [net] { return net->IsReachable(); };

@@ -21,6 +21,7 @@
 namespace mu {
 
 struct AppContext;
+struct DeviceServices;
 class Engine;
 class PlayerPrefs;
 class Camera;
@@ -42,8 +43,9 @@ class GameWorld {
  public:
   // Builds the managers on the context's engine and profile. The context must outlive the world.
   explicit GameWorld(AppContext& ctx, GameWorldOptions options = {});
-  // Builds on a bare engine and profile (tests without a full runtime).
-  GameWorld(Engine& engine, PlayerPrefs& prefs, std::string dataPath, GameWorldOptions options = {});
+  // Builds on a bare engine and profile (tests, benchmarks), with the device services when given.
+  GameWorld(Engine& engine, PlayerPrefs& prefs, std::string dataPath, DeviceServices* services = nullptr,
+            GameWorldOptions options = {});
   ~GameWorld();
   GameWorld(const GameWorld&) = delete;
   GameWorld& operator=(const GameWorld&) = delete;
@@ -98,7 +100,7 @@ class GameWorld {
   std::unique_ptr<GameManager> gameManager;
 
  private:
-  void Build();
+  void Build(DeviceServices* services);
   AppContext* ctx_ = nullptr;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // A test fixture that builds the real game on the test engine: every manager and monster from the
-// shipped data, on an in-memory profile, with a switchable network.
+// shipped data, on the test's profile and device doubles.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,6 +20,7 @@
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "platform/config.h"
+#include "platform/device/fake_network_reachability.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
 
@@ -27,9 +28,7 @@ namespace mu::testing {
 
 class CoreWorld : public TestWorld {
  protected:
-  explicit CoreWorld(uint64_t seed = 12345) : TestWorld(seed), world(engine, prefs, DefaultDataDir()) {
-    world.gameManager->isNetworkReachable = [this] { return online; };
-  }
+  explicit CoreWorld(uint64_t seed = 12345) : TestWorld(seed), world(engine, prefs, DefaultDataDir(), services.get()) {}
 
   void SetUp() override {
     std::string error;
@@ -57,8 +56,9 @@ class CoreWorld : public TestWorld {
   GameManager& gm() { return *world.gameManager; }
   PlayerController& player() { return *world.gameManager->playerInGame; }
 
-  bool online = true;
-  PlayerPrefs prefs;  // in memory
+  // The device's network switch (the reachability double).
+  void SetOnline(bool on) { fakes.network->reachable = on; }
+
   GameWorld world;
 };
 

@@ -4,6 +4,7 @@
 #include "ai/ai_controller.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
+#include "platform/device/fake_remote_config.h"
 #include "platform/scheduler.h"
 #include "services/ads_manager.h"
 
@@ -189,12 +190,12 @@ TEST_F(MatchLifecycle, BreakTimeFreezesEveryMonsterThenShieldsAndHoldsTheBots) {
 
 TEST_F(MatchLifecycle, AConnectionBackWithinTheGraceChangesNothing) {
   BootAndPlay(Mode::FFA);
-  online = false;
+  SetOnline(false);
   StepSeconds(5.05);  // the first 5-s check finds no network
   EXPECT_TRUE(gm().isCheckingInternetConnection);
   EXPECT_TRUE(gm().IsInvoking("FailedConnectionEndGame"));
   StepSeconds(10.0);
-  online = true;
+  SetOnline(true);
   StepSeconds(6.0);  // past the 15-s grace
   EXPECT_FALSE(gm().isCheckingInternetConnection);
   EXPECT_TRUE(player().activeSelf());
@@ -203,7 +204,7 @@ TEST_F(MatchLifecycle, AConnectionBackWithinTheGraceChangesNothing) {
 
 TEST_F(MatchLifecycle, AConnectionLostPastTheGraceEndsTheMatchWithoutAKiller) {
   BootAndPlay(Mode::FFA);
-  online = false;
+  SetOnline(false);
   StepSeconds(5.05);
   ASSERT_TRUE(gm().isCheckingInternetConnection);
   StepSeconds(14.8);
@@ -282,20 +283,27 @@ TEST_F(MatchLifecycle, StateMusicAndCameraFollowTheState) {
 }
 
 TEST_F(MatchLifecycle, RemoteBreakTimeIsTakenOnlyWhenItIsANumber) {
+  FakeRemoteConfig& remote = *fakes.remoteConfig;
+  remote.holdFetch = true;  // not ready yet: the configured time stays and the next match asks again
   Boot();
-  auto& a = *world.analytics;
-  a.isRemoteConfigReady = true;
-  a.remoteValues["MaxBreakTime"] = "soon";
+  EXPECT_EQ(remote.fetchCalls, 1);  // asked for at start-up
   PlayAgainDirect(Mode::FFA);
   EXPECT_FLOAT_EQ(gm().maxBreakTime, 200.f);
   EXPECT_FALSE(gm().isMaxBreakTimeSetted);
-  a.remoteValues["MaxBreakTime"] = "150";
+  remote.remoteValues["MaxBreakTime"] = "soon";
+  remote.ActivateNow();
+  PlayAgainDirect(Mode::FFA);
+  EXPECT_FLOAT_EQ(gm().maxBreakTime, 200.f);
+  EXPECT_FALSE(gm().isMaxBreakTimeSetted);
+  remote.remoteValues["MaxBreakTime"] = "150";
+  remote.ActivateNow();
   PlayAgainDirect(Mode::FFA);
   EXPECT_FLOAT_EQ(gm().maxBreakTime, 150.f);
   EXPECT_TRUE(gm().isMaxBreakTimeSetted);
-  a.remoteValues["MaxBreakTime"] = "90";
+  remote.remoteValues["MaxBreakTime"] = "90";
+  remote.ActivateNow();
   PlayAgainDirect(Mode::FFA);
-  EXPECT_FLOAT_EQ(gm().maxBreakTime, 150.f);  // asked once per run
+  EXPECT_FLOAT_EQ(gm().maxBreakTime, 150.f);  // taken once per run
 }
 
 }  // namespace

@@ -66,7 +66,7 @@ TEST_F(StartUp, MonstersAreCreatedOnceAndInactive) {
 }
 
 TEST_F(StartUp, LoadingSequenceBuildsTheArenaThenShowsTheMainMenu) {
-  online = false;
+  SetOnline(false);
   world.StartUp();
   EXPECT_TRUE(world.menus->IsMenuShown(Menu::LoadingMenu));
   StepSeconds(0.95);
@@ -93,7 +93,7 @@ TEST_F(StartUp, OnlineWithoutAnAppOpenAdvertTheLoadingLastsFiveSeconds) {
 
 TEST_F(StartUp, NoNetworkAtTheConnectingScreenOpensTheErrorPanel) {
   Boot();
-  online = false;
+  SetOnline(false);
   world.menus->ClickPlayButton();
   world.menus->ClickGameModeButton(static_cast<int>(GameManager::GameMode::FFA));
   StepSeconds(3);

@@ -19,8 +19,7 @@ using Menu = MenuUIManager::MenuType;
 
 class MatchFlow : public TestWorld, public ::testing::WithParamInterface<Mode> {
  protected:
-  MatchFlow() : TestWorld(777), world(engine, prefs, DefaultDataDir()) {}
-  PlayerPrefs prefs;
+  MatchFlow() : TestWorld(777), world(engine, prefs, DefaultDataDir(), services.get()) {}
   GameWorld world;
 };
 
