@@ -19,6 +19,9 @@ const Color kMuted = Hex(0x7A84A6);
 }  // namespace
 
 UIDemo::UIDemo(UICanvas& canvas) : canvas_(canvas) {
+  // The screen is laid out for 1920x1080: keep all of it in view at any aspect.
+  canvas.expand = true;
+  canvas.SetScreenSize(static_cast<int>(canvas.screenSize().x), static_cast<int>(canvas.screenSize().y));
   root = canvas.Add<UIRect>("Demo");
   root->Stretch();
   BuildWorld();

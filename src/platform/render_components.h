@@ -27,6 +27,11 @@ struct RenderMaterial {
   bool unlit = false;                     // no shading (flags, masks)
   bool transparentOutline = false;        // an outlined material drawn see-through
 
+  // The outline colours the modes use.
+  static constexpr Color kYellowOutline{1.0f, 0.85f, 0.1f, 1};
+  static constexpr Color kRedOutline{1.0f, 0.25f, 0.25f, 1};
+  static constexpr Color kBlueOutline{0.2f, 0.5f, 1.0f, 1};
+
   static RenderMaterial Plain(std::string name, Color c = Color::White());
   static RenderMaterial Transparent(std::string name, Color c);
   static RenderMaterial Outlined(std::string name, Color outline, Color c = Color::White());

@@ -64,6 +64,14 @@ TEST_F(UITreeTest, CanvasScalesTheReferenceResolutionToTheScreen) {
       {2560, 1080, 0.f, 4.f / 3.f, {1920, 810}},   // match width
       {2560, 1080, 1.f, 1.f, {2560, 1080}},        // match height
   };
+  canvas.expand = true;  // fits the whole reference rectangle: wide screens grow wider, tall ones taller
+  canvas.SetScreenSize(2400, 1080);
+  EXPECT_NEAR(canvas.canvasSize().x, 2400, 0.01f);
+  EXPECT_NEAR(canvas.canvasSize().y, 1080, 0.01f);
+  canvas.SetScreenSize(1024, 768);
+  EXPECT_NEAR(canvas.canvasSize().x, 1920, 0.01f);
+  EXPECT_NEAR(canvas.canvasSize().y, 1440, 0.01f);
+  canvas.expand = false;
   for (const Case& c : cases) {
     canvas.matchWidthOrHeight = c.match;
     canvas.SetScreenSize(c.w, c.h);

@@ -1,5 +1,6 @@
 #include "platform/ui/ui_canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine.h"
@@ -25,7 +26,7 @@ void UICanvas::SetScreenSize(int w, int h) {
   screenSize_ = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
   float lw = std::log2(screenSize_.x / referenceResolution.x);
   float lh = std::log2(screenSize_.y / referenceResolution.y);
-  scaleFactor_ = std::pow(2.f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
+  scaleFactor_ = expand ? std::pow(2.f, std::min(lw, lh)) : std::pow(2.f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
   sizeDelta = screenSize_ / scaleFactor_;
   Layout();
 }

@@ -21,6 +21,9 @@ class UICanvas : public UIRect {
 
   Vec2 referenceResolution{1920, 1080};
   float matchWidthOrHeight = 0.5f;
+  // Instead of matching: the largest scale at which the whole reference rectangle fits, so a layout
+  // made for 1920x1080 is never cut off at any aspect (the canvas only grows in one direction).
+  bool expand = false;
   float dragThreshold = 10;  // canvas units a press moves before it becomes a drag
   // Keys that no focused input field took ("Escape" for back).
   std::function<void(const std::string&)> onKey;
