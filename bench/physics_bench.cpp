@@ -70,9 +70,11 @@ void AddWalls(b2World& w) {
   walls->CreateFixture(&s, 0);
 }
 
+// shared = 1 puts all food on one static body instead of a body each (the alternative layout).
 void BM_BareBox2D(benchmark::State& state) {
   const int monsters = static_cast<int>(state.range(0));
   const int food = static_cast<int>(state.range(1));
+  const bool shared = state.range(2) != 0;
   Lcg rng;
   b2World world({0, 0});
   world.SetAllowSleeping(false);
@@ -80,12 +82,15 @@ void BM_BareBox2D(benchmark::State& state) {
   world.SetContactListener(&listener);
   AddWalls(world);
   const float h = kArena / 2 - 2;
+  b2BodyDef farmDef;
+  b2Body* farm = world.CreateBody(&farmDef);
   for (int i = 0; i < food; ++i) {
     b2BodyDef bd;
     bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
-    b2Body* b = world.CreateBody(&bd);
+    b2Body* b = shared ? farm : world.CreateBody(&bd);
     b2CircleShape c;
     c.m_radius = kFoodRadius;
+    if (shared) c.m_p = bd.position;
     b2FixtureDef fd;
     fd.shape = &c;
     fd.isSensor = true;
@@ -118,8 +123,15 @@ void BM_BareBox2D(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
   state.counters["begins"] = listener.begins;
+  state.counters["contacts"] = world.GetContactCount();
+  state.counters["proxies"] = world.GetProxyCount();
 }
-BENCHMARK(BM_BareBox2D)->Args({30, 1500})->Args({500, 50000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareBox2D)
+    ->ArgNames({"monsters", "food", "shared"})
+    ->Args({30, 1500, 0})
+    ->Args({500, 50000, 0})
+    ->Args({500, 50000, 1})
+    ->Unit(benchmark::kMillisecond);
 
 // ---- The same through PhysicsWorld ----
 
@@ -148,7 +160,8 @@ struct Arena {
   std::vector<Collider*> hits;
   Lcg rng;
 
-  Arena(int monsterCount, int foodCount, bool eating) {
+  // sharedField: the food are shapes of one static body on the farm; otherwise a body each.
+  Arena(int monsterCount, int foodCount, bool eating, bool sharedField = true) {
     PhysicsWorld& w = engine.physics();
     eaten.reserve(8192);
     hits.reserve(4096);
@@ -162,15 +175,7 @@ struct Arena {
     wall({h + 1, 0}, {2, kArena + 2});
     wall({0, -h - 1}, {kArena + 2, 2});
     wall({0, h + 1}, {kArena + 2, 2});
-    farm = std::make_unique<SceneObject>("Farm");
-    for (int i = 0; i < foodCount; ++i) {
-      objects.push_back(std::make_unique<SceneObject>("Food", farm.get()));
-      SceneObject& f = *objects.back();
-      f.tag = "Food";
-      f.layer = 9;
-      f.transform.SetPosition({rng.Range(-h + 2, h - 2), rng.Range(-h + 2, h - 2), 0});
-      w.AddBody(f, Rigidbody::Type::Static).AddCircle(kFoodRadius).SetTrigger(true);
-    }
+    // Monsters first, as the game makes them at start-up and the food field at the end of loading.
     for (int i = 0; i < monsterCount; ++i) {
       monsters.push_back(std::make_unique<Monster>("Monster"));
       Monster& m = *monsters.back();
@@ -186,6 +191,17 @@ struct Arena {
       rb.AddCircle(kMonsterRadius);
       rb.SetHandler(&m);
       bodies.push_back(&rb);
+    }
+    farm = std::make_unique<SceneObject>("Farm");
+    Rigidbody* field = sharedField ? &w.AddBody(*farm, Rigidbody::Type::Static) : nullptr;
+    for (int i = 0; i < foodCount; ++i) {
+      objects.push_back(std::make_unique<SceneObject>("Food", farm.get()));
+      SceneObject& f = *objects.back();
+      f.tag = "Food";
+      f.layer = 9;
+      f.transform.SetPosition({rng.Range(-h + 2, h - 2), rng.Range(-h + 2, h - 2), 0});
+      Collider& c = field ? field->AddCircle(kFoodRadius, {}, &f) : w.AddBody(f, Rigidbody::Type::Static).AddCircle(kFoodRadius);
+      c.SetTrigger(true);
     }
     engine.physics().Step(kDt);  // the broad phase settles
   }
@@ -206,7 +222,7 @@ struct Arena {
 };
 
 void BM_PhysicsWorld(benchmark::State& state) {
-  Arena a(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0);
+  Arena a(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0, state.range(3) != 0);
   int64_t n = 0;
   for (int i = 0; i < kWarmup; ++i) a.Step(++n);
   uint64_t allocs = g_allocations;
@@ -214,12 +230,16 @@ void BM_PhysicsWorld(benchmark::State& state) {
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
   state.counters["touching"] = static_cast<double>(a.engine.physics().touchingPairCount());
+  state.counters["contacts"] = a.engine.physics().native().GetContactCount();
+  state.counters["proxies"] = a.engine.physics().native().GetProxyCount();
 }
 BENCHMARK(BM_PhysicsWorld)
-    ->ArgNames({"monsters", "food", "eating"})
-    ->Args({30, 1500, 0})
-    ->Args({500, 50000, 0})
-    ->Args({500, 50000, 1})
+    ->ArgNames({"monsters", "food", "eating", "field"})
+    ->Args({30, 1500, 0, 1})
+    ->Args({500, 50000, 0, 0})
+    ->Args({500, 50000, 0, 1})
+    ->Args({500, 50000, 1, 0})
+    ->Args({500, 50000, 1, 1})
     ->Unit(benchmark::kMillisecond);
 
 // A bot's scan: all food and monsters within a radius, into a reused vector.

@@ -90,16 +90,23 @@ struct RayQuery : b2RayCastCallback {
 struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
   PhysicsWorld* world = nullptr;
 
+  // A fixture whose collider is gone (its body being destroyed) has no user data: ignored.
   void BeginContact(b2Contact* c) override {
     b2Fixture* a = c->GetFixtureA();
     b2Fixture* b = c->GetFixtureB();
-    world->contacts_->Begin(ColliderOf(a), ColliderOf(b), a->IsSensor() || b->IsSensor(), world->step_);
+    Collider* ca = ColliderOf(a);
+    Collider* cb = ColliderOf(b);
+    if (ca && cb) world->contacts_->Begin(ca, cb, a->IsSensor() || b->IsSensor(), world->step_);
   }
   void EndContact(b2Contact* c) override {
-    world->contacts_->End(ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()));
+    Collider* ca = ColliderOf(c->GetFixtureA());
+    Collider* cb = ColliderOf(c->GetFixtureB());
+    if (ca && cb) world->contacts_->End(ca, cb);
   }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    return InMask(world->layerMasks_[ColliderOf(a)->layer()], ColliderOf(b)->layer());
+    Collider* ca = ColliderOf(a);
+    Collider* cb = ColliderOf(b);
+    return ca && cb && InMask(world->layerMasks_[ca->layer()], cb->layer());
   }
 };
 
@@ -116,6 +123,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   world_->SetAllowSleeping(false);
   // Forces are applied as impulses by Step itself, so Box2D need not clear every body each step.
   world_->SetAutoClearForces(false);
+  b2BodyDef kick;
+  kicker_ = world_->CreateBody(&kick);
   moving_.reserve(1024);
   forces_.reserve(1024);
   moves_.reserve(256);
@@ -239,6 +248,13 @@ void PhysicsWorld::WriteBackTransforms() {
   writingTransforms_ = false;
 }
 
+b2ContactManager& PhysicsWorld::contactManager() {
+  // Box2D hands the manager out read-only; parking a fixture needs its Destroy and broad phase.
+  return const_cast<b2ContactManager&>(world_->GetContactManager());
+}
+
+void PhysicsWorld::KickNewContacts() { kicker_->SetTransform(b2Vec2_zero, 0); }
+
 size_t PhysicsWorld::touchingPairCount() const { return contacts_->touchingCount(); }
 
 void PhysicsWorld::SetLayerCollision(int a, int b, bool collide) {
@@ -266,8 +282,9 @@ uint32_t PhysicsWorld::LayerCollisionMask(int layer) const {
 
 void PhysicsWorld::RefilterAll() {
   // Box2D re-checks the filter of the touched fixtures' contacts in its next step.
-  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
+  for (const auto& b : bodies_)
+    for (size_t i = 0; i < b->colliderCount(); ++i)
+      if (b->collider(i).IsLive()) b->collider(i).fixture_->Refilter();
 }
 
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {

@@ -24,6 +24,8 @@
 #include "platform/physics_contact_handler.h"
 
 class b2World;
+class b2ContactManager;
+class b2Body;
 
 namespace mu {
 
@@ -96,11 +98,15 @@ class PhysicsWorld {
   void WriteTransform(Rigidbody& body, Vec2 p);
   void WriteBackTransforms();
   void RefilterAll();
+  b2ContactManager& contactManager();
+  // Makes Box2D look for new pairs at the start of the next step (after a proxy was added or moved).
+  void KickNewContacts();
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
   std::unique_ptr<Callbacks> callbacks_;
   std::unique_ptr<ContactTracker> contacts_;
+  b2Body* kicker_ = nullptr;  // empty static body: placing it flags Box2D to look for new pairs
   std::vector<std::unique_ptr<Rigidbody>> bodies_;
   std::unordered_map<const SceneObject*, Rigidbody*> byObject_;  // changes only when bodies are made
   std::vector<Rigidbody*> moving_;   // dynamic and kinematic bodies, written back after each step

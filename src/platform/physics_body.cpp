@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/log.h"
 #include "platform/physics.h"
 
 namespace mu {
 
 namespace {
+constexpr int kShapesPerHost = 64;
 b2BodyType ToB2(Rigidbody::Type t) {
   switch (t) {
     case Rigidbody::Type::Static: return b2_staticBody;
@@ -26,22 +28,45 @@ Rigidbody::Rigidbody(PhysicsWorld& world, SceneObject& object, Type type)
   Vec3 p = object.transform.position();
   z_ = p.z;
   written_ = p.xy();
+  active_ = object.activeInHierarchy();
   b2BodyDef bd;
   bd.type = ToB2(type);
   bd.position = ToB2(p.xy());
-  bd.enabled = object.activeInHierarchy();
+  // A static body stays in Box2D and parks its colliders instead (see Collider::Refresh).
+  bd.enabled = type == Type::Static || active_;
   bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = world.world_->CreateBody(&bd);
+  hosts_.push_back(body_);
   ApplyMass();
   object.AddActivationListener(this);
   object.transform.SetListener(this);
 }
 
 Rigidbody::~Rigidbody() {
+  // The colliders let go of their fixtures, which Box2D then destroys with the body in one go.
   dying_ = true;
   colliders_.clear();
   Detach();
-  world_->world_->DestroyBody(body_);
+  for (b2Body* h : hosts_) world_->world_->DestroyBody(h);
+}
+
+b2Body* Rigidbody::HostForNewFixture() {
+  if (type_ != Type::Static) return body_;
+  if (lastHostFixtures_ >= kShapesPerHost) {
+    b2BodyDef bd;
+    bd.type = b2_staticBody;
+    bd.position = body_->GetPosition();
+    bd.angle = body_->GetAngle();
+    bd.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    hosts_.push_back(world_->world_->CreateBody(&bd));
+    lastHostFixtures_ = 0;
+  }
+  ++lastHostFixtures_;
+  return hosts_.back();
+}
+
+void Rigidbody::PlaceHosts(Vec2 p, float angle) {
+  for (b2Body* h : hosts_) h->SetTransform(ToB2(p), angle);
 }
 
 void Rigidbody::Detach() {
@@ -50,12 +75,18 @@ void Rigidbody::Detach() {
 }
 
 void Rigidbody::OnOwnerActivated() {
+  active_ = true;
   // Children may have been switched while the body was out; match them before going back in.
   for (auto& c : colliders_) c->Refresh();
-  body_->SetEnabled(true);
+  if (type_ != Type::Static) body_->SetEnabled(true);
 }
 
 void Rigidbody::OnOwnerDeactivated() {
+  active_ = false;
+  if (type_ == Type::Static) {
+    for (auto& c : colliders_) c->Refresh();
+    return;
+  }
   // A pooled object comes back at rest.
   hasMove_ = false;
   force_ = {};
@@ -72,15 +103,41 @@ void Rigidbody::OnTransformMoved() {
   written_ = p.xy();
   hasMove_ = false;
   b2Vec2 np = ToB2(p.xy());
-  if (body_->GetPosition() != np) body_->SetTransform(np, body_->GetAngle());
+  if (body_->GetPosition() != np) PlaceHosts(p.xy(), body_->GetAngle());
 }
 
 void Rigidbody::SetType(Type type) {
   if (type == type_) return;
+  if (hosts_.size() > 1) {
+    LogWarn("Physics", "{}: a static body with {} shapes keeps its type", object_->Path(), colliders_.size());
+    return;
+  }
+  // Leave the static bookkeeping behind: parked fixtures come back in, spares go.
+  if (type_ == Type::Static) {
+    for (auto& c : colliders_)
+      if (c->parked_) c->Unpark();
+    DestroySpares();
+  }
   type_ = type;
   body_->SetType(ToB2(type));
+  body_->SetEnabled(type == Type::Static || active_);
+  for (auto& c : colliders_) c->Refresh();
   ApplyMass();
   world_->SetMoving(*this, moving());
+}
+
+b2Fixture* Rigidbody::TakeSpare(int shape) {
+  if (spare_[shape].empty()) return nullptr;
+  b2Fixture* f = spare_[shape].back();
+  spare_[shape].pop_back();
+  return f;
+}
+
+void Rigidbody::DestroySpares() {
+  for (auto& list : spare_) {
+    for (b2Fixture* f : list) f->GetBody()->DestroyFixture(f);
+    list.clear();
+  }
 }
 
 void Rigidbody::ApplyMass() {
@@ -98,11 +155,6 @@ void Rigidbody::ApplyMass() {
   md.center.SetZero();
   md.I = area > 0 ? inertia * mass_ / area : 0.f;
   body_->SetMassData(&md);
-}
-
-void Rigidbody::ResyncShapes() {
-  // Re-placing the body at its own pose recomputes its shapes' boxes in the broad phase.
-  body_->SetTransform(body_->GetPosition(), body_->GetAngle());
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -143,7 +195,7 @@ float Rigidbody::angle() const { return body_->GetAngle(); }
 
 void Rigidbody::SetPosition(Vec2 p) {
   hasMove_ = false;
-  body_->SetTransform(ToB2(p), body_->GetAngle());
+  PlaceHosts(p, body_->GetAngle());
   world_->WriteTransform(*this, p);
 }
 
@@ -156,10 +208,11 @@ void Rigidbody::MovePosition(Vec2 p) {
   if (!hasMove_) world_->QueueMove(*this);
 }
 
-bool Rigidbody::IsSimulated() const { return body_->IsEnabled(); }
+bool Rigidbody::IsSimulated() const { return active_; }
 
 Collider& Rigidbody::Add(std::unique_ptr<Collider> c) {
   Collider& ref = *c;
+  ref.index_ = colliders_.size();
   colliders_.push_back(std::move(c));
   ref.Refresh();
   return ref;
@@ -180,10 +233,14 @@ Collider& Rigidbody::AddBox(Vec2 size, Vec2 offset, SceneObject* on) {
 }
 
 void Rigidbody::RemoveCollider(Collider& c) {
-  auto it = std::find_if(colliders_.begin(), colliders_.end(), [&](const auto& p) { return p.get() == &c; });
-  if (it == colliders_.end()) return;
-  std::unique_ptr<Collider> dead = std::move(*it);
-  colliders_.erase(it);
+  size_t i = c.index_;
+  if (i >= colliders_.size() || colliders_[i].get() != &c) return;
+  std::unique_ptr<Collider> dead = std::move(colliders_[i]);
+  if (i + 1 != colliders_.size()) {
+    colliders_[i] = std::move(colliders_.back());
+    colliders_[i]->index_ = i;
+  }
+  colliders_.pop_back();
   dead.reset();
 }
 

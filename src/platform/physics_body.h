@@ -12,6 +12,7 @@
 #include "platform/scene_object.h"
 
 class b2Body;
+class b2Fixture;
 
 namespace mu {
 
@@ -66,6 +67,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   // Shapes. `on` is the body's object (null) or a child of it; offset is relative to that object.
   Collider& AddCircle(float radius, Vec2 offset = {}, SceneObject* on = nullptr);
   Collider& AddBox(Vec2 size, Vec2 offset = {}, SceneObject* on = nullptr);
+  // Removes and destroys a collider (the last one takes its place in the list).
   void RemoveCollider(Collider& c);
   size_t colliderCount() const { return colliders_.size(); }
   Collider& collider(size_t i) const { return *colliders_[i]; }
@@ -87,9 +89,15 @@ class Rigidbody : private ActivationListener, private TransformListener {
   Collider& Add(std::unique_ptr<Collider> c);
   // Re-applies the explicit mass after Box2D recomputed it from the shapes.
   void ApplyMass();
-  // Pushes changed shapes into the broad phase now (static bodies are never synced by a step).
-  void ResyncShapes();
   bool moving() const { return type_ != Type::Static; }
+  // A fixture of a static body left by a destroyed collider, for the next collider of that shape.
+  b2Fixture* TakeSpare(int shape);
+  void DestroySpares();
+  // The Box2D body a new fixture goes on. A static body with many shapes spreads them over several
+  // Box2D bodies at the same place: Box2D walks a body's whole contact list when it pairs shapes, so
+  // thousands of shapes on one body would make every new pair cost thousands of steps.
+  b2Body* HostForNewFixture();
+  void PlaceHosts(Vec2 p, float angle);
   void Detach();
 
   PhysicsWorld* world_;
@@ -100,6 +108,10 @@ class Rigidbody : private ActivationListener, private TransformListener {
   Type type_;
   float mass_ = 1.f;
   bool fixedRotation_ = false;
+  bool active_ = true;  // the object is active in the hierarchy
+  std::vector<b2Fixture*> spare_[2];  // parked fixtures without a collider, by shape
+  std::vector<b2Body*> hosts_;        // body_ first, then the extra static bodies
+  int lastHostFixtures_ = 0;          // fixtures on hosts_.back()
   bool hasMove_ = false;
   bool hasForce_ = false;
   bool dying_ = false;

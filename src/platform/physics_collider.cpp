@@ -15,6 +15,19 @@ namespace {
 constexpr float kMinHalfExtent = 0.001f;
 int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
+// Box2D keeps a fixture's broad-phase proxies behind protected members meant for body activation.
+// A derived type may name them to form member pointers (usable on any fixture): that is how one
+// shape of a large static body leaves, rejoins or moves in the broad phase without the others.
+struct FixtureProxies : b2Fixture {
+  static void CreateFor(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
+    (f->*(&FixtureProxies::CreateProxies))(bp, xf);
+  }
+  static void DestroyFor(b2Fixture* f, b2BroadPhase* bp) { (f->*(&FixtureProxies::DestroyProxies))(bp); }
+  static void SyncFor(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
+    (f->*(&FixtureProxies::Synchronize))(bp, xf, xf);
+  }
+};
+
 Vec2 Rotate(Vec2 v, float angle) {
   float c = std::cos(angle), s = std::sin(angle);
   return {c * v.x - s * v.y, s * v.x + c * v.y};
@@ -32,7 +45,19 @@ Collider::Collider(Rigidbody& body, SceneObject& object, Shape shape)
 
 Collider::~Collider() {
   Detach();
-  if (fixture_) DestroyFixture();
+  if (fixture_) {
+    if (body_->dying_) {
+      fixture_->GetUserData().pointer = 0;  // goes with the body; its contacts are ignored
+    } else if (body_->type() == Rigidbody::Type::Static) {
+      // Unlinking one fixture from a large body walks its whole list: keep it parked for reuse.
+      if (!parked_) Park();
+      fixture_->GetUserData().pointer = 0;
+      body_->spare_[static_cast<int>(shape_)].push_back(fixture_);
+    } else {
+      DestroyFixture();
+    }
+    fixture_ = nullptr;
+  }
   body_->world().contacts_->Forget(this);
 }
 
@@ -60,14 +85,47 @@ bool Collider::Wanted() const {
   return true;
 }
 
-bool Collider::IsLive() const { return fixture_ && body_->IsSimulated(); }
+bool Collider::IsLive() const { return fixture_ && !parked_ && body_->IsSimulated(); }
 
 ContactHandler* Collider::EffectiveHandler() const { return handler_ ? handler_ : body_->handler(); }
 
 void Collider::Refresh() {
   bool want = Wanted();
+  if (body_->type() == Rigidbody::Type::Static) {
+    if (!fixture_) CreateFixture();
+    bool live = want && body_->IsSimulated();
+    if (live && parked_) Unpark();
+    else if (!live && !parked_) Park();
+    return;
+  }
   if (want && !fixture_) CreateFixture();
   else if (!want && fixture_) DestroyFixture();
+}
+
+void Collider::Park() {
+  // Contacts first (they hold proxy ids; Box2D reports the touching ones ended), then the proxies.
+  PhysicsWorld& w = body_->world();
+  b2ContactManager& cm = w.contactManager();
+  for (b2ContactEdge* ce = fixture_->GetBody()->GetContactList(); ce;) {
+    b2Contact* c = ce->contact;
+    ce = ce->next;
+    if (c->GetFixtureA() == fixture_ || c->GetFixtureB() == fixture_) cm.Destroy(c);
+  }
+  FixtureProxies::DestroyFor(fixture_, &cm.m_broadPhase);
+  parked_ = true;
+}
+
+void Collider::Unpark() {
+  PhysicsWorld& w = body_->world();
+  FixtureProxies::CreateFor(fixture_, &w.contactManager().m_broadPhase, fixture_->GetBody()->GetTransform());
+  parked_ = false;
+  w.KickNewContacts();
+}
+
+void Collider::SyncProxy() {
+  PhysicsWorld& w = body_->world();
+  FixtureProxies::SyncFor(fixture_, &w.contactManager().m_broadPhase, fixture_->GetBody()->GetTransform());
+  w.KickNewContacts();
 }
 
 Vec2 Collider::BodyLocalCenter() const {
@@ -82,10 +140,24 @@ Vec2 Collider::BodyLocalCenter() const {
 }
 
 void Collider::CreateFixture() {
+  center_ = BodyLocalCenter();
+  layer_ = ClampLayer(object_->layer);
+  if (body_->type() == Rigidbody::Type::Static) {
+    if (b2Fixture* f = body_->TakeSpare(static_cast<int>(shape_))) {
+      // A parked fixture left by a destroyed collider of the same shape.
+      fixture_ = f;
+      parked_ = true;
+      f->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+      f->SetSensor(isTrigger_);
+      f->SetFriction(friction_);
+      f->SetRestitution(restitution_);
+      UpdateShape();
+      return;
+    }
+  }
   b2CircleShape circle;
   b2PolygonShape box;
   b2FixtureDef fd;
-  center_ = BodyLocalCenter();
   if (shape_ == Shape::Circle) {
     circle.m_radius = radius_;
     circle.m_p = ToB2(center_);
@@ -100,15 +172,15 @@ void Collider::CreateFixture() {
   fd.restitution = restitution_;
   fd.isSensor = isTrigger_;
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  layer_ = ClampLayer(object_->layer);
-  fixture_ = body_->body_->CreateFixture(&fd);
+  fixture_ = body_->HostForNewFixture()->CreateFixture(&fd);
+  parked_ = false;
   body_->ApplyMass();
 }
 
 void Collider::DestroyFixture() {
   b2Fixture* f = fixture_;
   fixture_ = nullptr;  // Box2D reports the ended contacts from inside DestroyFixture
-  body_->body_->DestroyFixture(f);
+  f->GetBody()->DestroyFixture(f);
   body_->ApplyMass();
 }
 
@@ -123,7 +195,8 @@ void Collider::UpdateShape() {
     static_cast<b2PolygonShape*>(s)->SetAsBox(std::max(size_.x * 0.5f, kMinHalfExtent),
                                               std::max(size_.y * 0.5f, kMinHalfExtent), ToB2(center_), 0.f);
   }
-  body_->ResyncShapes();
+  // Only this shape's proxy moves; without proxies (parked, body out) the shape waits as it is.
+  if (IsLive()) SyncProxy();
 }
 
 void Collider::OnTransformMoved() {
@@ -138,7 +211,7 @@ void Collider::OnTransformMoved() {
 
 void Collider::RefreshLayer() {
   layer_ = ClampLayer(object_->layer);
-  if (fixture_) fixture_->Refilter();
+  if (IsLive()) fixture_->Refilter();
 }
 
 void Collider::SetTrigger(bool trigger) {
@@ -187,7 +260,7 @@ void Collider::SetRestitution(float r) {
 
 Vec2 Collider::WorldCenter() const {
   if (fixture_) {
-    b2Vec2 p = body_->body_->GetWorldPoint(ToB2(center_));
+    b2Vec2 p = fixture_->GetBody()->GetWorldPoint(ToB2(center_));
     return {p.x, p.y};
   }
   return object_->transform.position().xy() + offset_;

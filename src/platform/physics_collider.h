@@ -2,6 +2,7 @@
 // A circle or box shape of a Rigidbody. It may sit on the body's own object or on a child of it
 // (a compound body): then it takes the child's position relative to the body, the child's tag and
 // layer, and follows the child's activation. Made by Rigidbody::AddCircle / AddBox, owned by the body.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -89,12 +90,18 @@ class Collider : private ActivationListener, private TransformListener {
   void OnTransformMoved() override;
 
   bool onChild() const;
-  // Whether the fixture should exist: enabled and every object from here up to the body active.
+  // Whether the collider should take part: enabled and every object from here up to the body active.
   bool Wanted() const;
-  // Creates or destroys the Box2D fixture to match Wanted().
+  // Matches the Box2D side to Wanted(): a moving body's fixture is created or destroyed; a static
+  // body's fixture is kept and only parked (out of the broad phase, contacts gone), so that one of
+  // thousands of shapes on a shared static body switches in O(1).
   void Refresh();
   void CreateFixture();
   void DestroyFixture();
+  void Park();
+  void Unpark();
+  // Pushes this fixture's changed shape into the broad phase now.
+  void SyncProxy();
   // Shape centre in the body's frame.
   Vec2 BodyLocalCenter() const;
   // Writes radius, size and centre into the live fixture's shape.
@@ -116,6 +123,8 @@ class Collider : private ActivationListener, private TransformListener {
   bool isTrigger_ = false;
   bool enabled_ = true;
   bool listening_ = false;
+  bool parked_ = false;   // static bodies only: fixture kept, out of the broad phase
+  size_t index_ = 0;      // in the body's collider list
   int32_t firstPair_ = -1;  // head of the list of touching pairs (ContactTracker)
 };
 

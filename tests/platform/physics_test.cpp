@@ -1,5 +1,6 @@
 #include "platform/physics.h"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -453,6 +454,87 @@ TEST_F(PhysicsTest, ChildCollidersFormACompoundBody) {
   EXPECT_EQ(rec.notLive, 0);
 }
 
+// Food as child colliders of one static body: eaten, moved, switched with the field, destroyed.
+TEST_F(PhysicsTest, FoodOnASharedStaticBodySwitchesEachShapeOnItsOwn) {
+  SceneObject& farm = Make("Farm", {0, 0});
+  Rigidbody& field = physics().AddBody(farm, Rigidbody::Type::Static);
+  // Far-away filler first, so the food under test sits beyond the first Box2D bodies of the field.
+  for (int i = 0; i < 150; ++i) field.AddCircle(0.3f, {}, &Make("Filler", {100.f + i, 100}, &farm, 9, "Food"));
+  std::vector<SceneObject*> food;
+  std::vector<Collider*> shapes;
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& f = Make(Name("Food", i), {3.f * i, 0}, &farm, 9, "Food");
+    Collider& c = field.AddCircle(0.3f, {}, &f);
+    c.SetTrigger(true);
+    food.push_back(&f);
+    shapes.push_back(&c);
+  }
+  SceneObject& m = Make("Monster", {0, 0});
+  Rigidbody& rb = Mover(m, 0.5f);
+  Recorder rec(physics());
+  rb.SetHandler(&rec);
+  rec.react = [](const std::string& kind, Collider&, Collider& other) {
+    if (kind == "TriggerEnter" && other.CompareTag("Food")) other.object().SetActive(false);
+  };
+  auto fixtures = [&] {
+    int n = 0;
+    for (b2Body* b = physics().native().GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) ++n;
+    return n;
+  };
+  std::vector<Collider*> hits;
+
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, shapes[0]), 1);
+  EXPECT_EQ(rec.Count("TriggerExit", nullptr, shapes[0]), 1);
+  EXPECT_FALSE(shapes[0]->IsLive());
+  EXPECT_EQ(physics().OverlapCircleAll({0, 0}, 1, 1u << 9, hits), 0);
+  EXPECT_TRUE(shapes[1]->IsLive());
+
+  // Respawned elsewhere: found there, not where it was eaten.
+  food[0]->transform.SetPosition({10, 10, 0});
+  food[0]->SetActive(true);
+  EXPECT_EQ(physics().OverlapCircle({10, 10}, 0.1f, 1u << 9), shapes[0]);
+  EXPECT_EQ(physics().OverlapCircle({0, 0}, 0.1f, 1u << 9), nullptr);
+  rb.SetPosition({10, 10.5f});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, shapes[0]), 2);
+
+  // A live shape moved under the monster is touched at the next step.
+  food[3]->transform.SetPosition({10, 11, 0});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, shapes[3]), 1);
+
+  // The whole field off and on: the eaten ones stay eaten.
+  farm.SetActive(false);
+  for (Collider* c : shapes) EXPECT_FALSE(c->IsLive());
+  EXPECT_EQ(physics().OverlapCircleAll({6, 0}, 20, 1u << 9, hits), 0);
+  farm.SetActive(true);
+  std::vector<bool> live;
+  for (Collider* c : shapes) live.push_back(c->IsLive());
+  EXPECT_EQ(live, (std::vector<bool>{false, true, true, false, true}));
+  EXPECT_EQ(physics().OverlapCircleAll({6, 0}, 20, 1u << 9, hits), 3);
+
+  // Moving the field moves every shape of it.
+  farm.transform.SetPosition({0, -50, 0});
+  EXPECT_EQ(physics().OverlapCircle({6, -50}, 0.1f, 1u << 9), shapes[2]);
+  EXPECT_EQ(physics().OverlapCircle({249, 50}, 0.1f, 1u << 9)->object().name, "Filler");
+  farm.transform.SetPosition({0, 0, 0});
+
+  // A destroyed food leaves its fixture to the next shape of its kind.
+  const int before = fixtures();
+  objects.erase(std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == food[4]; }));
+  EXPECT_EQ(field.colliderCount(), 154u);
+  SceneObject& extra = Make("Food", {20, 20}, &farm, 9, "Food");
+  Collider& again = field.AddCircle(0.3f, {}, &extra);
+  again.SetTrigger(true);
+  EXPECT_EQ(fixtures(), before);
+  rb.SetPosition({20, 20});
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &again), 1);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
 TEST_F(PhysicsTest, GrowingRadiusStartsContactsAtOnce) {
   SceneObject& m = Make("Monster", {0, 0});
   Rigidbody& rb = Mover(m, 0.5f);
@@ -631,9 +713,12 @@ ChaosResult RunChaos(uint64_t seed) {
     track(c);
     movers.push_back(&rb);
   }
+  // Half the food with a body each, half as shapes of one static field.
+  SceneObject& farm = make("Farm", {});
+  Rigidbody& field = w.AddBody(farm, Rigidbody::Type::Static);
   for (int i = 0; i < 40; ++i) {
-    SceneObject& f = make(Name("F", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)});
-    Collider& c = w.AddBody(f, Rigidbody::Type::Static).AddCircle(0.3f);
+    SceneObject& f = make(Name("F", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)}, i % 2 ? &farm : nullptr);
+    Collider& c = i % 2 ? field.AddCircle(0.3f, {}, &f) : w.AddBody(f, Rigidbody::Type::Static).AddCircle(0.3f);
     c.SetTrigger(true);
     track(c);
   }
