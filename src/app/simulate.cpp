@@ -53,10 +53,18 @@ int RunSimulate(const AppOptions& o) {
 
   GameWorldOptions wo;
   wo.bots = o.bots;
+
   GameWorld world(ctx, wo);
   if (!world.Load(error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
     return 1;
+  }
+  GameManager& gm = *world.gameManager;
+  if (mode == GameManager::GameMode::Tag && 4 * (gm.playerCount / gm.tagModeColorCount) < gm.playerCount) {
+    // The four tag colours must hold every monster.
+    std::fprintf(stderr, "munchora3d: --bots %d: expected 4 x (monsters / %d) >= monsters for --mode tag\n", o.bots,
+                 gm.tagModeColorCount);
+    return 2;
   }
   world.StartUp();
   world.RunSeconds(world.LoadingSeconds());
@@ -71,7 +79,6 @@ int RunSimulate(const AppOptions& o) {
   double seconds = o.seconds < 0 ? 10.0 : o.seconds;
   world.RunSeconds(seconds);
 
-  GameManager& gm = *world.gameManager;
   int alive = 0;
   for (PlayerController* p : gm.playerList) alive += p->activeSelf() ? 1 : 0;
   double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

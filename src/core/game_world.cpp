@@ -106,14 +106,7 @@ bool GameWorld::Load(std::string& error) {
   if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;
   if (!LoadMonsterConfig(DataPath(dataPath, "monster.json"), monsterConfig, error)) return false;
 
-  if (options.bots >= 0) {
-    gm.playerCount = options.bots + 1;
-    if (4 * (gm.playerCount / gm.tagModeColorCount) < gm.playerCount) {
-      error = "--bots: expected a bot count whose monsters fit the " + std::to_string(gm.tagModeColorCount) +
-              " tag colours (" + std::to_string(gm.tagModeColorCount) + " x capacity >= monsters)";
-      return false;
-    }
-  }
+  if (options.bots >= 0) gm.playerCount = options.bots + 1;
   gm.playerColors = catalogue.palette;
   gm.playerEliteColors = catalogue.elitePalette;
   followCamera->inGameAngleX = cameraSettings.inGameAngleX;
