@@ -15,6 +15,7 @@
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
+#include "platform/device/notifications.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -98,7 +99,11 @@ void GameManager::InitPluginsAfterConsent() {
 
 void GameManager::InitNotifications() {
   startUpLog.push_back("InitNotifications");
-  if (debugEnabled) LogDebug("GameManager", "notification channel munchora3D_notification");
+  if (!notifications) return;
+  notifications->RegisterChannel({"munchora3D_notification", "Munchora3D Notification", "Munchora 3D Notifications",
+                                  NotificationImportance::High});
+  // Reminders still shown from an earlier run are cleared once the game is open.
+  notifications->RemoveDisplayed();
 }
 
 // ---------------------------------------------------------------------------------------------

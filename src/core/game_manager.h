@@ -27,6 +27,7 @@ class FollowCamera;
 class Camera;
 class Catalogue;
 class PlayerPrefs;
+class Notifications;
 struct MonsterConfig;
 
 class GameManager : public SceneObject {
@@ -157,6 +158,8 @@ class GameManager : public SceneObject {
   const Catalogue* catalogue = nullptr;
   // Whether the device reports any network reachability.
   std::function<bool()> isNetworkReachable;
+  // The device's local notifications (none in bare tests).
+  Notifications* notifications = nullptr;
 
   // --- Start-up ---
   // The creation callback, before any other: the screen stays on, 60 frames a second.
@@ -248,6 +251,10 @@ class GameManager : public SceneObject {
   static const char* GameModeAnalyticsName(GameMode mode);
   static const char* GameModePrefsKey(GameMode mode);
   static const char* GameModeCommandName(GameMode mode);  // ffa, teams, tag, br
+
+  // --- Encounters ---
+  // Two touching monsters (player1 the one of the higher index): who eats whom, or a ghost's drain.
+  void CollisionBetweenPlayers(PlayerController* player1, PlayerController* player2);
 
   // Timed sequence from the player's death to the menus.
   Routine DeadCameraAnimation(float timeAlive, PlayerController* killerAI);

@@ -94,6 +94,7 @@ void GameWorld::Build(DeviceServices* services) {
       gm.isNetworkReachable = [net] { return net->IsReachable(); };
     }
     analytics->remoteConfig = s.remoteConfig.get();
+    gm.notifications = s.notifications.get();
   }
 }
 

@@ -1,5 +1,6 @@
 // The start-up order and the loading sequence.
 #include "core/core_world.h"
+#include "platform/device/notifications.h"
 #include "core/farm_manager.h"
 #include "core/update_manager.h"
 #include "meta/menu_ui_manager.h"
@@ -33,6 +34,29 @@ TEST_F(StartUp, StepsRunInTheDocumentedOrder) {
   EXPECT_TRUE(world.quests->isInitialized);
   EXPECT_EQ(gm().currentGameState, GameManager::GameState::Menu);
   EXPECT_TRUE(world.mainCamera->orthographic);
+}
+
+TEST_F(StartUp, NotificationChannelIsRegisteredAndShownRemindersCleared) {
+  LocalNotification old;
+  old.id = 1001;
+  old.channelId = "munchora3D_notification";
+  old.title = "Daily Bonus";
+  Notifications& n = *services->notifications;
+  n.RegisterChannel({"munchora3D_notification", "old", "old", NotificationImportance::Low});
+  ASSERT_TRUE(n.Schedule(old));
+  n.Update(0);  // due at once: displayed
+  ASSERT_EQ(n.Displayed().size(), 1u);
+  world.StartUp();
+  EXPECT_TRUE(n.Displayed().empty());
+  bool found = false;
+  for (const NotificationChannel& c : n.Channels()) {
+    if (c.id != "munchora3D_notification") continue;
+    found = true;
+    EXPECT_EQ(c.name, "Munchora3D Notification");
+    EXPECT_EQ(c.description, "Munchora 3D Notifications");
+    EXPECT_EQ(c.importance, NotificationImportance::High);
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(StartUp, MonstersAreCreatedOnceAndInactive) {
