@@ -75,6 +75,16 @@ void MenuUIManager::ClickHomeButtonEndMenu() {
 
 void MenuUIManager::ShowExtraLifeMenu() { ShowMenu(MenuType::ExtraLifeMenu); }
 
+void MenuUIManager::SuccessExtraLifeVideoAds() {
+  HideMenu(MenuType::ExtraLifeMenu);
+  if (GameManager::instance) GameManager::instance->RestartGame();
+}
+
+void MenuUIManager::ClickNoThanksButtonExtraLifeMenu() {
+  HideMenu(MenuType::ExtraLifeMenu);
+  CheckEndMenu(GameManager::instance ? GameManager::instance->lastPlayerTimeAlive : 0.f);
+}
+
 void MenuUIManager::CheckEndMenu(float timeAlive) {
   ShowMenu(MenuType::EndMenu);
   GameManager* gm = GameManager::instance;

@@ -60,6 +60,10 @@ class MenuUIManager : public SceneObject {
   void ClickHomeButtonEndMenu();
   // The extra-life offer (after the dead-camera sequence).
   void ShowExtraLifeMenu();
+  // The extra-life video paid: the match goes on with the monster as it was.
+  void SuccessExtraLifeVideoAds();
+  // The offer declined: the end menu.
+  void ClickNoThanksButtonExtraLifeMenu();
   // The end-menu sequence of a finished match.
   void CheckEndMenu(float timeAlive);
   // The consent panel or, without one, the after-consent services.

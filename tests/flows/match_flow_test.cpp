@@ -7,6 +7,7 @@
 #include "core/game_world.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
+#include "services/ads_manager.h"
 #include "platform/config.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
@@ -80,6 +81,41 @@ TEST_P(MatchFlow, StartUpMatchDeathAndEndMenu) {
 
   world.menus->ClickHomeButtonEndMenu();
   EXPECT_EQ(gm.currentGameState, GameManager::GameState::Menu);
+}
+
+// An extra life through the offer: the match goes on with the monster as it was, and the second
+// death of the match goes straight to the end menu.
+TEST_F(MatchFlow, ExtraLifeThenTheEndMenu) {
+  std::string error;
+  ASSERT_TRUE(world.Load(error)) << error;
+  GameManager& gm = *world.gameManager;
+  world.StartUp();
+  world.RunSeconds(world.LoadingSeconds() + 0.05);
+  ASSERT_TRUE(world.PlayFromMenus(Mode::Teams));
+  world.ads->isRewardedVideoReady = true;
+  StepSeconds(3.0);
+  PlayerController& player = *gm.playerInGame;
+  player.currentMass = 3000;
+  player.maxScore = 3100;
+  player.totalKill = 2;
+  player.TakingDamage(nullptr);
+  StepSeconds(2.5);
+  ASSERT_TRUE(world.menus->IsMenuShown(Menu::ExtraLifeMenu));
+  world.menus->SuccessExtraLifeVideoAds();
+  EXPECT_TRUE(player.activeSelf());
+  EXPECT_EQ(player.currentMass, 3000);
+  EXPECT_EQ(player.maxScore, 3100);
+  EXPECT_EQ(player.totalKill, 2);
+  EXPECT_EQ(gm.arenaSetups, 1);
+  EXPECT_TRUE(world.hud->activeSelf());
+  EXPECT_FALSE(world.menus->activeSelf());
+
+  StepSeconds(3.0);
+  player.TakingDamage(nullptr);
+  StepSeconds(2.5);
+  EXPECT_FALSE(world.menus->IsMenuShown(Menu::ExtraLifeMenu));
+  EXPECT_TRUE(world.menus->IsMenuShown(Menu::EndMenu));
+  EXPECT_EQ(gm.deadCameraAnimations, 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, MatchFlow,
