@@ -163,13 +163,16 @@ TEST_F(BotIdentity, NicknamesFontsAndSkinsComeFromTheCatalogue) {
   // u <= 0.15 gives Skin0, and a Classic draw can give it again.
   EXPECT_GT(classicFirst / double(n), 0.15);
 
+  // v <= 0.35 gives font 0, the uniform pick any entry; faces may be shared between entries.
+  const std::string face0 = world.catalogue.FontEntry(0)->itemFontValue.name;
+  int sameFace = 0;
+  for (int i = 0; i < world.catalogue.FontCount(); ++i) sameFace += world.catalogue.FontEntry(i)->itemFontValue.name == face0;
   int fontZero = 0;
   for (int i = 0; i < n; ++i) {
     gm().ChangeAINicknameFont(bot);
-    fontZero += bot->nickNameFontName == world.catalogue.FontEntry(0)->itemFontValue.name ? 1 : 0;
+    fontZero += bot->nickNameFontName == face0 ? 1 : 0;
   }
-  // v <= 0.35 gives font 0, and the uniform pick gives it 1 in FontCount of the rest.
-  double expected = 0.35 + 0.65 / world.catalogue.FontCount();
+  double expected = 0.35 + 0.65 * sameFace / world.catalogue.FontCount();
   EXPECT_NEAR(fontZero / double(n), expected, 0.03);
 }
 

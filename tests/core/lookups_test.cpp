@@ -1,4 +1,5 @@
 // Look-ups, colour tables, the catalogue and the scene data.
+#include <filesystem>
 #include <fstream>
 
 #include "core/core_world.h"
@@ -80,6 +81,10 @@ TEST_F(Lookups, ShippedCatalogueHasItsShape) {
     }
   }
   EXPECT_GE(cat.FontCount(), 8);
+  for (int i = 0; i < cat.FontCount(); ++i) {
+    std::string file = std::string(MUNCHORA_ASSETS_DIR) + "/fonts/" + cat.FontEntry(i)->itemFontValue.file;
+    EXPECT_TRUE(std::filesystem::exists(file)) << file;
+  }
   EXPECT_EQ(cat.SkinEntry(SkinType::Classic, 0)->itemName, "Skin0");
   EXPECT_EQ(cat.FontEntry(0)->itemName, "Font0");
   EXPECT_EQ(cat.SkinEntry(SkinType::Classic, 999), nullptr);
