@@ -202,8 +202,13 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   }
   auto key = [](const Item& i) { return std::make_pair(i.r->mesh, i.r->material); };
   auto groupDraw = [&](std::vector<Item>& items, bool sortByKey, bool outlinePass) {
+    // Grouped by mesh and material; near to far inside a group, so hidden pixels fail the depth
+    // test early instead of being shaded.
     if (sortByKey)
-      std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) { return key(a) < key(b); });
+      std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (key(a) != key(b)) return key(a) < key(b);
+        return a.depth < b.depth;
+      });
     for (size_t i = 0; i < items.size();) {
       size_t j = i;
       scratch_.clear();
@@ -324,7 +329,9 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     }
   }
 
-  // World texts (name plates).
+  // World texts (name plates) go over the bodies, like the names in the arena should.
+  batch_.Flush();
+  glDisable(GL_DEPTH_TEST);
   for (TextRenderer* t : RenderRegistry::Get().texts) {
     if (!t->Visible()) continue;
     Vec3 pos = t->owner->transform.position() + t->offset;
