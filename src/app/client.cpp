@@ -103,11 +103,15 @@ int RunClient(const AppOptions& o) {
   int w = 0, h = 0;
   window.DrawableSize(w, h);
   host.canvas->SetScreenSize(w, h);
-  std::string pendingShot;
   if (host.script) {
-    host.script->screenshot = [&](const std::string& file, std::string&) {
-      pendingShot = file;  // taken after this frame is drawn
-      return true;
+    // Draws the screen as it is now and saves it, so a failure belongs to the script's line.
+    host.script->screenshot = [&](const std::string& file, std::string& error) {
+      int sw = 0, sh = 0;
+      window.DrawableSize(sw, sh);
+      renderer.DrawFrame(sw, sh, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
+      if (renderer.SaveScreenshot(file, sw, sh)) return true;
+      error = "cannot write '" + file + "'";
+      return false;
     };
   }
   const bool bench = o.benchFrames > 0;
@@ -137,10 +141,6 @@ int RunClient(const AppOptions& o) {
     host.Frame(bench ? target : dt);
     window.DrawableSize(w, h);
     renderer.DrawFrame(w, h, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
-    if (!pendingShot.empty()) {
-      if (!renderer.SaveScreenshot(pendingShot, w, h)) std::fprintf(stderr, "screenshot: cannot write %s\n", pendingShot.c_str());
-      pendingShot.clear();
-    }
     if (!o.screenshot.empty() && host.context->engine->time.realtimeSinceStartup >= o.after) {
       code = renderer.SaveScreenshot(o.screenshot, w, h) ? 0 : 1;
       running = false;

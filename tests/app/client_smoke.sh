@@ -65,4 +65,14 @@ if bad:
     sys.exit(1)
 print("client_smoke: dump ok")
 PY
+# A failing line fails the run and names itself, in the window too.
+printf 'wait 0.1\npress Demo/Controls/LockedButton\n' >"$work/bad.txt"
+status=0
+xvfb-run -a -s "-screen 0 1920x1080x24" "$bin" --ui-demo --data-dir "$work/data" --script "$work/bad.txt" \
+  2>"$work/bad.err" >/dev/null || status=$?
+if [ "$status" -eq 0 ] || ! grep -q "script:2: press: 'Demo/Controls/LockedButton' is not interactable" "$work/bad.err"; then
+  echo "client_smoke: FAIL: a failing script line was not reported (exit $status)"
+  cat "$work/bad.err"
+  exit 1
+fi
 echo "client_smoke: PASS"
