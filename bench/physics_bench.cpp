@@ -243,21 +243,23 @@ BENCHMARK(BM_PhysicsWorld)
     ->Unit(benchmark::kMillisecond);
 
 // A bot's scan: all food and monsters within a radius, into a reused vector.
+// mask 1: monsters and food; 0: monsters only, the bots' rival scan over a field of food.
 void BM_OverlapCircleAll(benchmark::State& state) {
   Arena a(500, 50000, false);
   const float r = static_cast<float>(state.range(0));
+  const uint32_t mask = state.range(1) ? (1u << 8) | (1u << 9) : 1u << 8;
   uint64_t allocs = g_allocations;
   int found = 0;
   for (auto _ : state) {
     Vec2 c{a.rng.Range(-150, 150), a.rng.Range(-150, 150)};
-    found += a.engine.physics().OverlapCircleAll(c, r, (1u << 8) | (1u << 9), a.hits);
+    found += a.engine.physics().OverlapCircleAll(c, r, mask, a.hits);
   }
   benchmark::DoNotOptimize(found);
   state.counters["allocs_per_query"] =
       benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
   state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_OverlapCircleAll)->Arg(10)->Arg(30);
+BENCHMARK(BM_OverlapCircleAll)->ArgNames({"radius", "food"})->Args({10, 1})->Args({30, 1})->Args({10, 0})->Args({30, 0});
 
 // The same scan straight on Box2D's tree (fat boxes only, no shape test): the floor for the above.
 struct CountQuery : b2QueryCallback {

@@ -4,6 +4,7 @@
 #include <box2d/b2_distance.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,8 @@ namespace mu {
 namespace {
 Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
 bool InMask(uint32_t mask, int layer) { return (mask >> layer) & 1u; }
+// The collider's layer, kept in the fixture's filter (Box2D's own grouping is not used).
+int LayerOf(b2Fixture* f) { return f->GetFilterData().groupIndex; }
 
 // Distance from a point to a fixture's shape (0 inside a box, negative inside a circle).
 float DistanceTo(b2Fixture* f, b2Vec2 p) {
@@ -42,19 +45,20 @@ float DistanceTo(b2Fixture* f, b2Vec2 p) {
   return out.distance;
 }
 
-struct OverlapQuery : b2QueryCallback {
+// Walks a layer's query tree; every entry is a live collider of that layer.
+struct OverlapQuery {
+  const b2DynamicTree* tree = nullptr;
   b2Vec2 center;
   float radius = 0;
-  uint32_t mask = 0;
   bool triggers = true;
   std::vector<Collider*>* out = nullptr;  // all hits, or only the nearest when null
   Collider* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
 
-  bool ReportFixture(b2Fixture* f) override {
-    // Only live colliders have proxies in the broad phase, so no liveness test is needed here.
-    Collider* c = ColliderOf(f);
-    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor())) return true;
+  bool QueryCallback(int32 id) {
+    auto* c = static_cast<Collider*>(tree->GetUserData(id));
+    b2Fixture* f = c->native();
+    if (!triggers && f->IsSensor()) return true;
     float d = DistanceTo(f, center);
     if (d > radius) return true;
     if (out) {
@@ -67,21 +71,25 @@ struct OverlapQuery : b2QueryCallback {
   }
 };
 
-struct RayQuery : b2RayCastCallback {
-  uint32_t mask = 0;
+struct RayQuery {
+  const b2DynamicTree* tree = nullptr;
   bool triggers = true;
+  b2Vec2 p1, p2;
   Collider* hit = nullptr;
   b2Vec2 point, normal;
   float fraction = 1;
 
-  float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-    Collider* c = ColliderOf(f);
-    if (!InMask(mask, c->layer()) || (!triggers && f->IsSensor())) return -1;
+  float RayCastCallback(const b2RayCastInput& input, int32 id) {
+    auto* c = static_cast<Collider*>(tree->GetUserData(id));
+    b2Fixture* f = c->native();
+    if (!triggers && f->IsSensor()) return input.maxFraction;
+    b2RayCastOutput out;
+    if (!f->RayCast(&out, input, 0)) return input.maxFraction;
     hit = c;
-    point = p;
-    normal = n;
-    fraction = frac;
-    return frac;  // keep looking for a nearer one
+    fraction = out.fraction;
+    point = (1.f - fraction) * p1 + fraction * p2;
+    normal = out.normal;
+    return fraction;  // keep looking for a nearer one
   }
 };
 }  // namespace
@@ -104,9 +112,8 @@ struct PhysicsWorld::Callbacks : b2ContactListener, b2ContactFilter {
     if (ca && cb) world->contacts_->End(ca, cb);
   }
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
-    Collider* ca = ColliderOf(a);
-    Collider* cb = ColliderOf(b);
-    return ca && cb && InMask(world->layerMasks_[ca->layer()], cb->layer());
+    return a->GetUserData().pointer && b->GetUserData().pointer &&
+           InMask(world->layerMasks_[LayerOf(a)], LayerOf(b));
   }
 };
 
@@ -244,6 +251,7 @@ void PhysicsWorld::WriteBackTransforms() {
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
     b->written_ = {p.x, p.y};
     b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
+    b->SyncQueries();
   }
   writingTransforms_ = false;
 }
@@ -254,6 +262,12 @@ b2ContactManager& PhysicsWorld::contactManager() {
 }
 
 void PhysicsWorld::KickNewContacts() { kicker_->SetTransform(b2Vec2_zero, 0); }
+
+b2DynamicTree& PhysicsWorld::QueryTree(int layer) {
+  auto& t = queryTrees_[layer];
+  if (!t) t = std::make_unique<b2DynamicTree>();
+  return *t;
+}
 
 size_t PhysicsWorld::touchingPairCount() const { return contacts_->touchingCount(); }
 
@@ -290,29 +304,32 @@ void PhysicsWorld::RefilterAll() {
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
   out.clear();
   OverlapQuery q;
-  q.center = {center.x, center.y};
-  q.radius = std::max(radius, 0.f);
-  q.mask = layerMask;
-  q.triggers = queriesHitTriggers;
   q.out = &out;
-  b2AABB box;
-  box.lowerBound = {center.x - q.radius, center.y - q.radius};
-  box.upperBound = {center.x + q.radius, center.y + q.radius};
-  world_->QueryAABB(&q, box);
+  RunOverlap(q, center, radius, layerMask);
   return static_cast<int>(out.size());
 }
 
 Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
   OverlapQuery q;
+  RunOverlap(q, center, radius, layerMask);
+  return q.best;
+}
+
+template <typename Q>
+void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask) {
   q.center = {center.x, center.y};
   q.radius = std::max(radius, 0.f);
-  q.mask = layerMask;
   q.triggers = queriesHitTriggers;
   b2AABB box;
   box.lowerBound = {center.x - q.radius, center.y - q.radius};
   box.upperBound = {center.x + q.radius, center.y + q.radius};
-  world_->QueryAABB(&q, box);
-  return q.best;
+  // Layers in ascending order, each tree in its own order: the same world gives the same list.
+  for (uint32_t m = layerMask; m; m &= m - 1) {
+    const auto& tree = queryTrees_[std::countr_zero(m)];
+    if (!tree) continue;
+    q.tree = tree.get();
+    tree->Query(&q, box);
+  }
 }
 
 bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RaycastHit& hit) {
@@ -320,11 +337,19 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
   Vec2 dir = direction.Normalized();
   if (distance <= 0 || dir.SqrLength() == 0) return false;
   RayQuery q;
-  q.mask = layerMask;
   q.triggers = queriesHitTriggers;
-  b2Vec2 p1{origin.x, origin.y};
-  b2Vec2 p2{origin.x + dir.x * distance, origin.y + dir.y * distance};
-  world_->RayCast(&q, p1, p2);
+  q.p1 = {origin.x, origin.y};
+  q.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  b2RayCastInput input;
+  input.p1 = q.p1;
+  input.p2 = q.p2;
+  for (uint32_t m = layerMask; m; m &= m - 1) {
+    const auto& tree = queryTrees_[std::countr_zero(m)];
+    if (!tree) continue;
+    q.tree = tree.get();
+    input.maxFraction = q.hit ? q.fraction : 1.f;  // a later layer must beat the nearest so far
+    tree->RayCast(&q, input);
+  }
   if (!q.hit) return false;
   hit.collider = q.hit;
   hit.point = {q.point.x, q.point.y};

@@ -26,6 +26,7 @@
 class b2World;
 class b2ContactManager;
 class b2Body;
+class b2DynamicTree;
 
 namespace mu {
 
@@ -101,6 +102,10 @@ class PhysicsWorld {
   b2ContactManager& contactManager();
   // Makes Box2D look for new pairs at the start of the next step (after a proxy was added or moved).
   void KickNewContacts();
+  // Queries walk one tree per layer of their mask, so a scan for monsters never visits the food.
+  b2DynamicTree& QueryTree(int layer);
+  template <typename Q>
+  void RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask);
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
@@ -113,6 +118,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> forces_;   // bodies with a force to apply in the next step
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
   std::array<uint32_t, 32> layerMasks_;
+  std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
   int64_t step_ = 0;
   float lastDt_ = 0.02f;
   bool writingTransforms_ = false;

@@ -78,7 +78,14 @@ void Rigidbody::OnOwnerActivated() {
   active_ = true;
   // Children may have been switched while the body was out; match them before going back in.
   for (auto& c : colliders_) c->Refresh();
-  if (type_ != Type::Static) body_->SetEnabled(true);
+  if (type_ != Type::Static) {
+    body_->SetEnabled(true);
+    SyncQueries();
+  }
+}
+
+void Rigidbody::SyncQueries() {
+  for (auto& c : colliders_) c->SyncQuery();
 }
 
 void Rigidbody::OnOwnerDeactivated() {
@@ -93,6 +100,7 @@ void Rigidbody::OnOwnerDeactivated() {
   body_->SetLinearVelocity({0, 0});
   body_->SetAngularVelocity(0);
   body_->SetEnabled(false);
+  SyncQueries();
 }
 
 void Rigidbody::OnOwnerDestroyed() { world_->DestroyBody(*this); }
@@ -103,7 +111,10 @@ void Rigidbody::OnTransformMoved() {
   written_ = p.xy();
   hasMove_ = false;
   b2Vec2 np = ToB2(p.xy());
-  if (body_->GetPosition() != np) PlaceHosts(p.xy(), body_->GetAngle());
+  if (body_->GetPosition() != np) {
+    PlaceHosts(p.xy(), body_->GetAngle());
+    SyncQueries();
+  }
 }
 
 void Rigidbody::SetType(Type type) {
@@ -122,6 +133,7 @@ void Rigidbody::SetType(Type type) {
   body_->SetType(ToB2(type));
   body_->SetEnabled(type == Type::Static || active_);
   for (auto& c : colliders_) c->Refresh();
+  SyncQueries();
   ApplyMass();
   world_->SetMoving(*this, moving());
 }
@@ -196,6 +208,7 @@ float Rigidbody::angle() const { return body_->GetAngle(); }
 void Rigidbody::SetPosition(Vec2 p) {
   hasMove_ = false;
   PlaceHosts(p, body_->GetAngle());
+  SyncQueries();
   world_->WriteTransform(*this, p);
 }
 

@@ -45,6 +45,7 @@ Collider::Collider(Rigidbody& body, SceneObject& object, Shape shape)
 
 Collider::~Collider() {
   Detach();
+  DropQuery();
   if (fixture_) {
     if (body_->dying_) {
       fixture_->GetUserData().pointer = 0;  // goes with the body; its contacts are ignored
@@ -113,6 +114,7 @@ void Collider::Park() {
   }
   FixtureProxies::DestroyFor(fixture_, &cm.m_broadPhase);
   parked_ = true;
+  DropQuery();
 }
 
 void Collider::Unpark() {
@@ -120,6 +122,29 @@ void Collider::Unpark() {
   FixtureProxies::CreateFor(fixture_, &w.contactManager().m_broadPhase, fixture_->GetBody()->GetTransform());
   parked_ = false;
   w.KickNewContacts();
+  SyncQuery();
+}
+
+void Collider::SyncQuery() {
+  if (!IsLive()) {
+    DropQuery();
+    return;
+  }
+  b2AABB box;
+  fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
+  if (queryProxy_ >= 0 && queryLayer_ != layer_) DropQuery();
+  if (queryProxy_ < 0) {
+    queryLayer_ = layer_;
+    queryProxy_ = body_->world().QueryTree(layer_).CreateProxy(box, this);
+  } else {
+    body_->world().QueryTree(queryLayer_).MoveProxy(queryProxy_, box, b2Vec2_zero);
+  }
+}
+
+void Collider::DropQuery() {
+  if (queryProxy_ < 0) return;
+  body_->world().QueryTree(queryLayer_).DestroyProxy(queryProxy_);
+  queryProxy_ = -1;
 }
 
 void Collider::SyncProxy() {
@@ -148,6 +173,9 @@ void Collider::CreateFixture() {
       fixture_ = f;
       parked_ = true;
       f->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+      b2Filter filter;
+      filter.groupIndex = static_cast<int16>(layer_);
+      f->SetFilterData(filter);
       f->SetSensor(isTrigger_);
       f->SetFriction(friction_);
       f->SetRestitution(restitution_);
@@ -171,13 +199,17 @@ void Collider::CreateFixture() {
   fd.friction = friction_;
   fd.restitution = restitution_;
   fd.isSensor = isTrigger_;
+  // The layer rides in the fixture itself, so pairing and queries need not visit the collider.
+  fd.filter.groupIndex = static_cast<int16>(layer_);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = body_->HostForNewFixture()->CreateFixture(&fd);
   parked_ = false;
   body_->ApplyMass();
+  SyncQuery();
 }
 
 void Collider::DestroyFixture() {
+  DropQuery();
   b2Fixture* f = fixture_;
   fixture_ = nullptr;  // Box2D reports the ended contacts from inside DestroyFixture
   f->GetBody()->DestroyFixture(f);
@@ -197,6 +229,7 @@ void Collider::UpdateShape() {
   }
   // Only this shape's proxy moves; without proxies (parked, body out) the shape waits as it is.
   if (IsLive()) SyncProxy();
+  SyncQuery();
 }
 
 void Collider::OnTransformMoved() {
@@ -211,7 +244,11 @@ void Collider::OnTransformMoved() {
 
 void Collider::RefreshLayer() {
   layer_ = ClampLayer(object_->layer);
-  if (IsLive()) fixture_->Refilter();
+  if (!fixture_) return;
+  b2Filter filter;
+  filter.groupIndex = static_cast<int16>(layer_);
+  fixture_->SetFilterData(filter);  // re-checks the existing contacts in the next step
+  SyncQuery();
 }
 
 void Collider::SetTrigger(bool trigger) {

@@ -78,6 +78,9 @@ class Collider : private ActivationListener, private TransformListener {
   ContactHandler* handler() const { return handler_; }
   ContactHandler* EffectiveHandler() const;
 
+  // The Box2D fixture (null while switched off on a moving body), for debug drawing only.
+  b2Fixture* native() const { return fixture_; }
+
  private:
   friend class Rigidbody;
   friend class PhysicsWorld;
@@ -102,6 +105,9 @@ class Collider : private ActivationListener, private TransformListener {
   void Unpark();
   // Pushes this fixture's changed shape into the broad phase now.
   void SyncProxy();
+  // Keeps the collider's entry in its layer's query tree in step with IsLive() and its shape.
+  void SyncQuery();
+  void DropQuery();
   // Shape centre in the body's frame.
   Vec2 BodyLocalCenter() const;
   // Writes radius, size and centre into the live fixture's shape.
@@ -125,6 +131,8 @@ class Collider : private ActivationListener, private TransformListener {
   bool listening_ = false;
   bool parked_ = false;   // static bodies only: fixture kept, out of the broad phase
   size_t index_ = 0;      // in the body's collider list
+  int32_t queryProxy_ = -1;  // in PhysicsWorld's query tree of queryLayer_
+  int queryLayer_ = 0;
   int32_t firstPair_ = -1;  // head of the list of touching pairs (ContactTracker)
 };
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -552,6 +553,7 @@ TEST_F(PhysicsTest, GrowingRadiusStartsContactsAtOnce) {
   Step(1);
   EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &big), 1);
   EXPECT_NEAR(big.bounds().min.y, 2.f, 1e-5f);
+  EXPECT_EQ(physics().OverlapCircle({7, 10}, 0.1f, kAllLayers), &big);  // queries see the new size
 }
 
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {
@@ -688,8 +690,9 @@ ChaosResult RunChaos(uint64_t seed) {
   PhysicsWorld& w = engine.physics();
   Chaos chaos(engine);
   std::vector<std::unique_ptr<SceneObject>> objects;
-  auto make = [&](const std::string& name, Vec2 p, SceneObject* parent = nullptr) -> SceneObject& {
+  auto make = [&](const std::string& name, Vec2 p, SceneObject* parent = nullptr, int layer = 0) -> SceneObject& {
     objects.push_back(std::make_unique<SceneObject>(name, parent));
+    objects.back()->layer = layer;
     objects.back()->transform.SetPosition({p.x, p.y, 0});
     chaos.all.push_back(objects.back().get());
     return *objects.back();
@@ -702,8 +705,8 @@ ChaosResult RunChaos(uint64_t seed) {
   Random& r = engine.random;
   std::vector<Rigidbody*> movers;
   for (int i = 0; i < 12; ++i) {
-    SceneObject& m = make(Name("M", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)});
-    SceneObject& centre = make(Name("C", i), {}, &m);
+    SceneObject& m = make(Name("M", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)}, nullptr, 1);
+    SceneObject& centre = make(Name("C", i), {}, &m, 2);
     Rigidbody& rb = w.AddBody(m);
     rb.SetFixedRotation(true);
     rb.SetLinearDamping(0.5f);
@@ -717,7 +720,7 @@ ChaosResult RunChaos(uint64_t seed) {
   SceneObject& farm = make("Farm", {});
   Rigidbody& field = w.AddBody(farm, Rigidbody::Type::Static);
   for (int i = 0; i < 40; ++i) {
-    SceneObject& f = make(Name("F", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)}, i % 2 ? &farm : nullptr);
+    SceneObject& f = make(Name("F", i), {r.Range(-8.f, 8.f), r.Range(-8.f, 8.f)}, i % 2 ? &farm : nullptr, 3);
     Collider& c = i % 2 ? field.AddCircle(0.3f, {}, &f) : w.AddBody(f, Rigidbody::Type::Static).AddCircle(0.3f);
     c.SetTrigger(true);
     track(c);
@@ -735,7 +738,26 @@ ChaosResult RunChaos(uint64_t seed) {
     for (Rigidbody* m : movers) m->AddForce({r.Range(-3.f, 3.f), r.Range(-3.f, 3.f)}, Rigidbody::ForceMode::Impulse);
     if (r.Range(0, 4) == 0) chaos.Off(*chaos.all[r.Range(0, static_cast<int>(chaos.all.size()))]);
   });
-  engine.AddHook(Phase::Update, nullptr, [&] { chaos.CheckOpenPairs(); });
+  // Queries must agree with a plain walk over every live circle.
+  std::vector<Collider*> hits;
+  auto checkQuery = [&] {
+    Vec2 c{r.Range(-9.f, 9.f), r.Range(-9.f, 9.f)};
+    float radius = r.Range(0.f, 4.f);
+    uint32_t mask = static_cast<uint32_t>(r.Range(0, 8)) << 1;  // any of layers 1, 2 and 3
+    w.OverlapCircleAll(c, radius, mask, hits);
+    for (Collider* k : chaos.colliders) {
+      if (k->shape() != Collider::Shape::Circle) continue;
+      float gap = Vec2::Distance(k->WorldCenter(), c) - k->radius() - radius;
+      if (std::fabs(gap) < 1e-3f) continue;  // too close to call
+      bool expected = k->IsLive() && ((mask >> k->layer()) & 1u) && gap < 0;
+      bool found = std::find(hits.begin(), hits.end(), k) != hits.end();
+      if (expected != found) ++chaos.result.violations;
+    }
+  };
+  engine.AddHook(Phase::Update, nullptr, [&] {
+    chaos.CheckOpenPairs();
+    checkQuery();
+  });
   for (int i = 0; i < 600; ++i) engine.Frame(1.0 / 60.0);
   ChaosResult out = chaos.result;
   objects.clear();
