@@ -647,7 +647,9 @@ void PlayerController::Death(int32_t lastScore, int32_t lastMass, PlayerControll
     gm->EndGame(lastScore, totalKill, lastMass, bombCount, gm->alivePlayersCount, killer, lastLeaderBoardRank,
                 timeAlive, highestLeaderBoardRank);
   }
-  // Battle royale: the game manager counts the monsters still alive (comes with the safe area).
+  // Battle royale: the game manager counts the monsters still alive (the player's place was taken
+  // by EndGame above, before this decrement).
+  if (br) gm->CheckDeadPlayerBattleRoyale();
 }
 
 void PlayerController::AiSpawnAgain() {
