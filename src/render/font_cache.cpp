@@ -45,6 +45,7 @@ FontCache::Face* FontCache::GetFace(const std::string& font, int px) {
   if (it != faces_.end()) return it->second.font ? &it->second : nullptr;
   Face f;
   f.emoji = emoji;
+  f.id = nextFaceId_++;
   std::string file = UIFonts::FileOf(font);
   // Colour emoji fonts only open at their bitmap size (109 px for Noto).
   f.font = TTF_OpenFont(file.c_str(), emoji ? 109 : px);
@@ -58,8 +59,8 @@ FontCache::Face* FontCache::GetFace(const std::string& font, int px) {
   return slot.font ? &slot : nullptr;
 }
 
-const FontCache::Glyph* FontCache::GetGlyph(Face* face, const std::string& font, int px, uint32_t cp) {
-  std::string key = font + "#" + std::to_string(px) + "#" + std::to_string(cp);
+const FontCache::Glyph* FontCache::GetGlyph(Face* face, int px, uint32_t cp) {
+  uint64_t key = (static_cast<uint64_t>(face->id) << 40) | (static_cast<uint64_t>(px) << 24) | (cp & 0xFFFFFF);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return &it->second;
   Glyph g;
@@ -126,9 +127,9 @@ const FontCache::Glyph* FontCache::GlyphFor(Face* face, const std::string& font,
   // Code points the text font lacks (emoji in nicknames) come from the colour emoji font.
   if (!face->emoji && cp >= 0x2000 && !TTF_GlyphIsProvided32(face->font, cp) && UIFonts::Has("emoji")) {
     Face* emoji = GetFace("emoji", px);
-    if (emoji && TTF_GlyphIsProvided32(emoji->font, cp)) return GetGlyph(emoji, "emoji", px, cp);
+    if (emoji && TTF_GlyphIsProvided32(emoji->font, cp)) return GetGlyph(emoji, px, cp);
   }
-  return GetGlyph(face, font, px, cp);
+  return GetGlyph(face, px, cp);
 }
 
 void FontCache::LayoutText(const std::string& font, int px, const std::string& text, float wrapWidth,
@@ -150,8 +151,8 @@ void FontCache::LayoutOnce(const std::string& font, int px, const std::string& t
   float lineH = LineHeight(font, px) * lineSpacing;
   out.lineHeight = lineH;
   // First pass: break into lines of code point ranges.
-  struct Line { size_t begin, end; float width; };
-  std::vector<Line> lines;
+  std::vector<Line>& lines = lines_;
+  lines.clear();
   size_t begin = 0, lastSpace = std::string::npos;
   float x = 0, widthAtSpace = 0;
   for (size_t i = 0; i <= codepoints_.size(); ++i) {

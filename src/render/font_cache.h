@@ -53,17 +53,25 @@ class FontCache {
     float scale = 1;  // bitmap fonts open at one size and are scaled
     bool emoji = false;
     int height = 0;
+    uint32_t id = 0;
+  };
+  struct Line {
+    size_t begin, end;
+    float width;
   };
   void LayoutOnce(const std::string& font, int px, const std::string& text, float wrapWidth, float lineSpacing,
                   float alignX, Layout& out);
   int resets_ = 0;
   Face* GetFace(const std::string& font, int px);
   const Glyph* GlyphFor(Face* face, const std::string& font, int px, uint32_t cp);
-  const Glyph* GetGlyph(Face* face, const std::string& font, int px, uint32_t cp);
+  const Glyph* GetGlyph(Face* face, int px, uint32_t cp);
   TextureAtlas& atlas_;
   std::unordered_map<std::string, Face> faces_;
-  std::unordered_map<std::string, Glyph> glyphs_;
+  // Keyed by face, pixel size and code point packed in one number: no text keys per glyph.
+  std::unordered_map<uint64_t, Glyph> glyphs_;
   std::vector<uint32_t> codepoints_;
+  std::vector<Line> lines_;
+  uint32_t nextFaceId_ = 1;
 };
 
 // Decodes UTF-8 into code points (invalid bytes become U+FFFD).

@@ -26,7 +26,7 @@ void UIRenderer::Draw(UICanvas& canvas, float time) {
   Vec2 size = canvas.canvasSize();
   float m[16] = {2 / size.x, 0, 0, 0, 0, 2 / size.y, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
   batch_.Begin(m, sprites_.texture(), glyphs_.texture());
-  for (UIRect* c : canvas.childRects()) DrawNode(c, Color::White(), {}, {});
+  canvas.ForEachChildRect([this](UIRect* c) { DrawNode(c, Color::White(), {}, {}); });
   batch_.Flush();
   batch_.SetScissor(0, 0, -1, -1);
 }
@@ -73,7 +73,7 @@ void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
     inner.on = true;
     ApplyClip(inner);
   }
-  for (UIRect* c : node->childRects()) DrawNode(c, tint, xf, inner);
+  node->ForEachChildRect([&](UIRect* c) { DrawNode(c, tint, xf, inner); });
   if (auto* field = dynamic_cast<UIInputField*>(node); field && field->focused() && field->textComponent) {
     // A blinking caret after the text.
     if (std::fmod(time_, 1.0f) < 0.6f) {

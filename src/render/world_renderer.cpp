@@ -85,7 +85,8 @@ WorldRenderer::~WorldRenderer() {
 
 bool WorldRenderer::Draw(int w, int h) {
   ++frame_;
-  std::vector<RenderCamera*> cams;
+  std::vector<RenderCamera*>& cams = cams_;
+  cams.clear();
   for (RenderCamera* c : RenderRegistry::Get().cameras)
     if (c->enabled && c->owner && c->owner->activeInHierarchy()) cams.push_back(c);
   std::sort(cams.begin(), cams.end(), [](RenderCamera* a, RenderCamera* b) { return a->depth < b->depth; });
@@ -185,11 +186,12 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   glUniform3f(uLight_, light.x, light.y, light.z);
 
   // Opaque and outlined meshes, grouped by (mesh, material).
-  struct Item {
-    MeshRenderer* r;
-    float depth;
-  };
-  std::vector<Item> opaque, outlined, transparent;
+  std::vector<Item>& opaque = opaque_;
+  std::vector<Item>& outlined = outlined_;
+  std::vector<Item>& transparent = transparent_;
+  opaque.clear();
+  outlined.clear();
+  transparent.clear();
   glm::vec3 camPos(cp.x, cp.y, cp.z);
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
     if (!r->Visible() || r->mesh->indices.empty()) continue;
@@ -274,7 +276,8 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   };
 
   // Sprites by sorting layer, then order.
-  std::vector<SpriteRenderer*> sprites;
+  std::vector<SpriteRenderer*>& sprites = spriteList_;
+  sprites.clear();
   for (SpriteRenderer* s : RenderRegistry::Get().sprites)
     if (s->Visible()) sprites.push_back(s);
   std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {

@@ -17,6 +17,7 @@ namespace mu {
 
 class RenderCamera;
 class MeshRenderer;
+class SpriteRenderer;
 struct Mesh;
 struct RenderMaterial;
 
@@ -42,6 +43,10 @@ class WorldRenderer {
     float m[16];
     float tint[4];
   };
+  struct Item {
+    MeshRenderer* r;
+    float depth;
+  };
   void DrawCamera(RenderCamera& cam, int w, int h);
   GpuMesh& Upload(Mesh& mesh);
   void DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline, const float* outlineColor,
@@ -57,6 +62,10 @@ class WorldRenderer {
   GLint uViewProj_ = -1, uOutline_ = -1, uOutlineColor_ = -1, uUnlit_ = -1, uLight_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Instance> scratch_;
+  // Lists rebuilt every frame, kept to reuse their memory.
+  std::vector<RenderCamera*> cams_;
+  std::vector<Item> opaque_, outlined_, transparent_;
+  std::vector<SpriteRenderer*> spriteList_;
   FontCache::Layout layout_;
   int64_t frame_ = 0;
   float viewProj_[16];

@@ -44,16 +44,20 @@ UIRect* UICanvas::HitTestIn(UIRect* node, Vec2 p) {
   if (!node->activeInHierarchy()) return nullptr;
   bool inside = node->canvasRect().Contains(p);
   if (!node->clipChildren || inside) {
-    std::vector<UIRect*> kids = node->childRects();
-    for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-      if (UIRect* hit = HitTestIn(*it, p)) return hit;
+    // Last drawn is on top: walk the children backwards.
+    const auto& kids = node->children();
+    for (size_t i = kids.size(); i-- > 0;)
+      if (auto* r = dynamic_cast<UIRect*>(kids[i]))
+        if (UIRect* hit = HitTestIn(r, p)) return hit;
   }
   return node->HitSelf(p) ? node : nullptr;
 }
 
 UIRect* UICanvas::HitTest(Vec2 p) {
-  for (UIRect* c : [&] { auto k = childRects(); return std::vector<UIRect*>(k.rbegin(), k.rend()); }())
-    if (UIRect* hit = HitTestIn(c, p)) return hit;
+  const auto& kids = children();
+  for (size_t i = kids.size(); i-- > 0;)
+    if (auto* r = dynamic_cast<UIRect*>(kids[i]))
+      if (UIRect* hit = HitTestIn(r, p)) return hit;
   return nullptr;
 }
 
@@ -171,11 +175,11 @@ void UICanvas::SetFocus(UIInputField* f) {
 }
 
 void UICanvas::TickTree(UIRect* node, float dt) {
-  for (UIRect* c : node->childRects()) {
-    if (!c->activeInHierarchy()) continue;
+  node->ForEachChildRect([&](UIRect* c) {
+    if (!c->activeInHierarchy()) return;
     c->Tick(dt);
     TickTree(c, dt);
-  }
+  });
 }
 
 void UICanvas::Tick(float dt) {

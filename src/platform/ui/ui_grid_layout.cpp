@@ -36,9 +36,8 @@ Vec2 UIGridLayout::PreferredSize(int n) const {
 }
 
 void UIGridLayout::ArrangeChildren() {
-  std::vector<UIRect*> kids = childRects();
   int n = 0;
-  for (UIRect* c : kids) n += c->activeSelf() ? 1 : 0;
+  ForEachChildRect([&](UIRect* c) { n += c->activeSelf() ? 1 : 0; });
   if (fitContent) {
     Vec2 want = PreferredSize(n);
     Vec2 grow{0, 0};
@@ -55,10 +54,10 @@ void UIGridLayout::ArrangeChildren() {
   GridShape(n, cols, rows);
   UIBox r = rect();
   int i = 0;
-  for (UIRect* c : kids) {
+  ForEachChildRect([&](UIRect* c) {
     if (!c->activeSelf()) {
       c->LayoutFromParent(r, canvasPivot(), worldScale());
-      continue;
+      return;
     }
     int col = 0, row = 0;
     if (constraint == Constraint::FixedRowCount) {
@@ -72,7 +71,7 @@ void UIGridLayout::ArrangeChildren() {
     float yTop = r.y + r.h - padding.top - row * (cellSize.y + spacing.y);
     c->PlaceInParentBox({x, yTop - cellSize.y, cellSize.x, cellSize.y}, canvasPivot(), worldScale());
     ++i;
-  }
+  });
 }
 
 }  // namespace mu

@@ -95,7 +95,7 @@ void UIRect::PlaceInParentBox(const UIBox& box, Vec2 parentPivotCanvas, Vec2 par
 }
 
 void UIRect::LayoutChildrenFromAnchors() {
-  for (UIRect* c : childRects()) c->LayoutFromParent(localRect_, canvasPivot_, worldScale_);
+  ForEachChildRect([this](UIRect* c) { c->LayoutFromParent(localRect_, canvasPivot_, worldScale_); });
 }
 
 void UIRect::ArrangeChildren() { LayoutChildrenFromAnchors(); }

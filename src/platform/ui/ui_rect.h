@@ -62,8 +62,15 @@ class UIRect : public SceneObject {
   }
   // The parent in the UI tree (null at the canvas).
   UIRect* parentRect() const;
-  // The rect children in draw order.
+  // The rect children in draw order (a new list: for code outside the per-frame paths).
   std::vector<UIRect*> childRects() const;
+  // Calls f for each rect child in draw order without building a list (layout, hit-test and
+  // drawing run every frame and must not allocate).
+  template <typename F>
+  void ForEachChildRect(F&& f) const {
+    for (SceneObject* c : children())
+      if (auto* r = dynamic_cast<UIRect*>(c)) f(r);
+  }
   // The canvas this rect belongs to (null when it is not under one).
   UICanvas* canvas() const;
 

@@ -7,11 +7,11 @@ UIVerticalLayout::UIVerticalLayout(std::string n, UIRect* parent) : UIRect(std::
 float UIVerticalLayout::PreferredHeight() const {
   float h = padding.top + padding.bottom;
   int n = 0;
-  for (UIRect* c : childRects()) {
-    if (!c->activeSelf()) continue;
+  ForEachChildRect([&](UIRect* c) {
+    if (!c->activeSelf()) return;
     h += c->sizeDelta.y;
     ++n;
-  }
+  });
   if (n > 1) h += spacing * (n - 1);
   return h;
 }
@@ -31,17 +31,17 @@ void UIVerticalLayout::ArrangeChildren() {
   UIBox r = rect();
   float top = r.y + r.h - padding.top;
   float innerW = r.w - padding.left - padding.right;
-  for (UIRect* c : childRects()) {
+  ForEachChildRect([&](UIRect* c) {
     if (!c->activeSelf()) {
       c->LayoutFromParent(r, canvasPivot(), worldScale());
-      continue;
+      return;
     }
     float w = controlChildWidth ? innerW : c->sizeDelta.x;
     float h = c->sizeDelta.y;
     float x = r.x + padding.left + (controlChildWidth ? 0 : (innerW - w) * 0.5f);
     c->PlaceInParentBox({x, top - h, w, h}, canvasPivot(), worldScale());
     top -= h + spacing;
-  }
+  });
 }
 
 }  // namespace mu
