@@ -19,6 +19,9 @@ namespace {
 std::atomic<uint64_t> g_allocations{0};
 }
 
+// Counting replacements of the global allocation functions (GCC cannot see they pair up).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t n) {
   ++g_allocations;
   if (void* p = std::malloc(n ? n : 1)) return p;

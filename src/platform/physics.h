@@ -2,16 +2,16 @@
 // 2D physics over Box2D, for an arena seen from above: Box2D x, y are the transform's x, y (z is
 // left alone), gravity is zero. How to use it:
 //   Rigidbody& rb = engine.physics().AddBody(monster, Rigidbody::Type::Dynamic);
-//   rb.SetMass(1); rb.SetLinearDamping(2); rb.SetFixedRotation(true);
+//   rb.SetMass(1); rb.SetLinearDamping(2); rb.SetFixedRotation(true); rb.SetHandler(this);
 //   Collider& body = rb.AddCircle(0.5f);                 // on the monster itself
 //   Collider& centre = rb.AddCircle(0.1f, {}, &child);   // on a child: its tag, layer, activation
-//   centre.SetTrigger(true); rb.SetHandler(this);        // `this` derives from ContactHandler
-//   rb.AddForce(dir * speed, Rigidbody::ForceMode::Impulse);   body.SetRadius(cellSize);
-//   engine.physics().OverlapCircleAll(p, r, 1u << kFoodLayer, hits);   // reuse `hits`
-// Callbacks (enter / stay / exit, trigger or collision) come after each step, never inside Box2D;
-// handlers may switch anything off. Deactivating an object takes its body or collider out at once
-// (the other side gets its exit); destroying the object destroys them. Contacts need a dynamic body
-// on one side (Box2D's rule): static and kinematic bodies never touch each other.
+//   centre.SetTrigger(true);   body.SetRadius(cellSize);   // `this` derives from ContactHandler
+//   rb.AddForce(dir * speed, Rigidbody::ForceMode::Impulse);
+//   engine.physics().OverlapCircleAll(p, r, 1u << kPlayerLayer, hits);   // reuse `hits`
+// Food: one static body on the farm, each item a trigger on its child (field.AddCircle(r, {}, &item));
+// deactivating or moving an item touches only its own shape. Callbacks (enter / stay / exit) come
+// after each step, never inside Box2D, and handlers may switch anything off. Contacts need a
+// dynamic body on one side (Box2D's rule): static and kinematic bodies never touch each other.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -114,6 +114,7 @@ class PhysicsWorld {
   b2Body* kicker_ = nullptr;  // empty static body: placing it flags Box2D to look for new pairs
   std::vector<std::unique_ptr<Rigidbody>> bodies_;
   std::unordered_map<const SceneObject*, Rigidbody*> byObject_;  // changes only when bodies are made
+  std::unordered_map<const SceneObject*, Collider*> childShapes_;  // first collider on each child object
   std::vector<Rigidbody*> moving_;   // dynamic and kinematic bodies, written back after each step
   std::vector<Rigidbody*> forces_;   // bodies with a force to apply in the next step
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step

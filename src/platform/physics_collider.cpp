@@ -38,7 +38,15 @@ Collider::Collider(Rigidbody& body, SceneObject& object, Shape shape)
     : body_(&body), object_(&object), shape_(shape), layer_(ClampLayer(object.layer)) {
   if (onChild()) {
     object.AddActivationListener(this);
-    object.transform.SetListener(this);
+    // A transform has one listener: the first collider on the object takes it and passes it on.
+    Collider*& head = body.world().childShapes_[&object];
+    if (head) {
+      nextOnObject_ = head->nextOnObject_;
+      head->nextOnObject_ = this;
+    } else {
+      head = this;
+      object.transform.SetListener(this);
+    }
     listening_ = true;
   }
 }
@@ -65,7 +73,22 @@ Collider::~Collider() {
 void Collider::Detach() {
   if (!listening_) return;
   object_->RemoveActivationListener(this);
-  object_->transform.SetListener(nullptr);
+  auto& heads = body_->world().childShapes_;
+  auto it = heads.find(object_);
+  if (it != heads.end()) {
+    if (it->second == this) {
+      object_->transform.SetListener(nextOnObject_);
+      if (nextOnObject_) it->second = nextOnObject_;
+      else heads.erase(it);
+    } else {
+      for (Collider* c = it->second; c; c = c->nextOnObject_)
+        if (c->nextOnObject_ == this) {
+          c->nextOnObject_ = nextOnObject_;
+          break;
+        }
+    }
+  }
+  nextOnObject_ = nullptr;
   listening_ = false;
 }
 
@@ -233,6 +256,10 @@ void Collider::UpdateShape() {
 }
 
 void Collider::OnTransformMoved() {
+  for (Collider* c = this; c; c = c->nextOnObject_) c->FollowObject();
+}
+
+void Collider::FollowObject() {
   // Physics writing the body's position moves the children too, but not relative to the body.
   if (body_->world().writingTransforms_ || !fixture_) return;
   Vec2 c = BodyLocalCenter();

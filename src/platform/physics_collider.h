@@ -91,6 +91,8 @@ class Collider : private ActivationListener, private TransformListener {
   void OnOwnerDeactivated() override { Refresh(); }
   void OnOwnerDestroyed() override;
   void OnTransformMoved() override;
+  // Moves the shape after its object moved relative to the body.
+  void FollowObject();
 
   bool onChild() const;
   // Whether the collider should take part: enabled and every object from here up to the body active.
@@ -131,6 +133,7 @@ class Collider : private ActivationListener, private TransformListener {
   bool listening_ = false;
   bool parked_ = false;   // static bodies only: fixture kept, out of the broad phase
   size_t index_ = 0;      // in the body's collider list
+  Collider* nextOnObject_ = nullptr;  // next collider on the same child object
   int32_t queryProxy_ = -1;  // in PhysicsWorld's query tree of queryLayer_
   int queryLayer_ = 0;
   int32_t firstPair_ = -1;  // head of the list of touching pairs (ContactTracker)

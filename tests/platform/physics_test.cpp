@@ -448,6 +448,16 @@ TEST_F(PhysicsTest, ChildCollidersFormACompoundBody) {
   centre.SetActive(true);
   EXPECT_TRUE(child.IsLive());
 
+  // A second shape on the same child follows it too, also once the first is gone.
+  Collider& box = rb.AddBox({0.2f, 0.2f}, {}, &centre);
+  centre.transform.SetLocalPosition({2, 0, 0});
+  EXPECT_NEAR(child.WorldCenter().x, 2.f, 1e-5f);
+  EXPECT_NEAR(box.WorldCenter().x, 2.f, 1e-5f);
+  rb.RemoveCollider(child);
+  centre.transform.SetLocalPosition({0, 1, 0});
+  EXPECT_NEAR(box.WorldCenter().y, 4.f, 1e-5f);
+  EXPECT_EQ(physics().OverlapCircle({0, 4}, 0.05f, 1u << 9), &box);
+
   // Destroying the child drops its collider from the body.
   objects.erase(std::find_if(objects.begin(), objects.end(), [&](auto& p) { return p.get() == &centre; }));
   EXPECT_EQ(rb.colliderCount(), 1u);
