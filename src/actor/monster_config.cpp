@@ -42,6 +42,7 @@ bool LoadMonsterConfig(const std::string& path, MonsterConfig& out, std::string&
   c.bodyRadius = r.Float("bodyRadius", positive);
   c.bodyMass = r.Float("bodyMass", positive);
   c.linearDamping = r.Float("linearDamping", nonNegative);
+  c.heavyBodyInertia = r.Float("heavyBodyInertia", {.min = 1, .max = 20});
   c.bombRadius = r.Float("bombRadius", positive);
   c.centerColliderRadius = r.Float("centerColliderRadius", positive);
   c.eatParticleCount = r.Int("eatParticleCount", {.min = 0, .max = 64});

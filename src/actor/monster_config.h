@@ -40,7 +40,10 @@ struct MonsterConfig {
   // The physics body: how impulses turn into speed.
   float bodyRadius = 2.5f;      // body collider radius at scale 1
   float bodyMass = 1;
-  float linearDamping = 5;
+  float linearDamping = 6;
+  // Inertia of a body at maxMass relative to mass 0 (>= 1): mass x g and damping / g, so the top
+  // speed is the speed rule's while starting, turning and stopping take g times longer.
+  float heavyBodyInertia = 2.5f;
   float bombRadius = 2.5f;      // the bomb trigger at scale 1 (the bomb grows by scale)
   float centerColliderRadius = 0.5f;  // battle-royale centre trigger
 

@@ -692,18 +692,7 @@ void PlayerController::PlacePart(SceneObject* part, Transform* parent, const Par
   part->transform.SetLocalScale(values[2]);
 }
 
-// ---- Movement, boost and bombs: the movement rules come with the movement work. ----
-
-void PlayerController::Move(Vec3 inputVector) {}
-void PlayerController::Boost() {}
-void PlayerController::ThrowBomb() {}
-void PlayerController::CheckBoostTimer() {}
-void PlayerController::CheckBombTimer() {}
-
-void PlayerController::CheckBoostSpeed() {
-  int32_t m = std::min(currentMass, maxMass);
-  boostSpeed = static_cast<int32_t>(static_cast<float>(m) * 0.06f + 100.f + static_cast<float>(m) * -0.04f);
-}
+// ---- Movement, boost and bombs: player_controller_movement.cpp ----
 
 void PlayerController::DisableTrail() {
   isTrailEmitting = false;

@@ -252,15 +252,29 @@ class PlayerController : public SceneObject {
   // The world position in the arena plane.
   Vec2 Position2D() const { return transform.position().xy(); }
 
-  // ---- Movement, boost and bombs (filled in with the movement rules) ----
+  // ---- Movement, boost and bombs (player_controller_movement.cpp) ----
 
-  // Steers one step in the direction (x, z).
+  // Seconds of the boost and bomb cool-downs.
+  static constexpr float kBoostCoolDown = 2.5f;
+  static constexpr float kBombCoolDown = 5.f;
+
+  // Heading of a steering direction (x, z) in degrees, counter-clockwise from +x, in [0, 360]; 0 for
+  // a zero direction.
+  static float GetAngle2DFloat(Vec3 v);
+  // The rotation about the arena's normal (the scene's z axis) by that heading.
+  static Quat GetAngle2DQuaternion(Vec3 v);
+  // Steers one step in the direction (x, z): an impulse of the current speed x deltaTime, and the
+  // heading to turn to. A zero direction changes nothing.
   void Move(Vec3 inputVector);
+  // A dash along the steering direction, paid with 5 % of the mass, then a 2.5 s cool-down.
   void Boost();
+  // Leaves the bomb where the monster stands, then a 5 s cool-down (callers check bombCount).
   void ThrowBomb();
+  // Every frame while the cool-downs run (paused while a ghost).
   void CheckBoostTimer();
   void CheckBombTimer();
-  // boostSpeed = 100 + 0.02 x min(mass, maxMass), truncated.
+  // After every mass change: boostSpeed = 100 + 0.02 x min(mass, maxMass), truncated, and the
+  // body's inertia, which grows with mass.
   void CheckBoostSpeed();
   void DisableTrail();
   // Camera distance from the player's size (cameras).

@@ -1,6 +1,9 @@
 #include "hud/in_game_ui_manager.h"
 
+#include <algorithm>
+
 #include "actor/player_controller.h"
+#include "actor/virtual_joystick.h"
 #include "core/game_manager.h"
 #include "platform/log.h"
 
@@ -20,6 +23,7 @@ void InGameUIManager::Initialize() {
   ++initializeCount;
   isLife = true;
   isPauseButtonInteractable = true;
+  boostFillAmount = bombFillAmount = 1;
   HideBreakTimeNotification();
   HideBreakTimePanel();
 }
@@ -29,6 +33,7 @@ void InGameUIManager::InitScoreBoard() { ++scoreBoardInits; }
 void InGameUIManager::CheckScoreText() { ++scoreTextRefreshes; }
 
 void InGameUIManager::EndGame() {
+  if (moveJoystick) moveJoystick->OnDeath();
   if (GameManager::instance && GameManager::instance->isClosingArena && isClosingArenaPanelShown) {
     // The countdown is cut short because the HUD is switched off next: close the arena now.
     if (closingRoutine_.valid()) StopRoutine(closingRoutine_);
@@ -48,9 +53,19 @@ void InGameUIManager::HideBreakTimeNotification() { isBreakTimeNotificationShown
 void InGameUIManager::ShowBreakTimePanel() {
   HideBreakTimeNotification();
   isBreakTimePanelShown = true;
+  if (moveJoystick) moveJoystick->OnDeath();
 }
 
 void InGameUIManager::HideBreakTimePanel() { isBreakTimePanelShown = false; }
+
+// A cool-down that overshoots its end by part of a frame still shows a full button.
+void InGameUIManager::CheckBoostButtonImageFill(float remaining) {
+  boostFillAmount = std::clamp(1.f - remaining / 2.5f, 0.f, 1.f);
+}
+
+void InGameUIManager::CheckBombButtonImageFill(float remaining) {
+  bombFillAmount = std::clamp(1.f - remaining / 5.f, 0.f, 1.f);
+}
 
 void InGameUIManager::CloseArena() {
   if (GameManager::instance && GameManager::instance->playerInGame)

@@ -9,6 +9,8 @@
 
 namespace mu {
 
+class VirtualJoystick;
+
 class InGameUIManager : public SceneObject {
  public:
   explicit InGameUIManager(std::string name = "InGameUIManager", SceneObject* parent = nullptr);
@@ -27,6 +29,17 @@ class InGameUIManager : public SceneObject {
   int initializeCount = 0;
   int scoreBoardInits = 0;
   int scoreTextRefreshes = 0;
+
+  // The move joystick (built with the HUD's controls) and whether it is held.
+  VirtualJoystick* moveJoystick = nullptr;
+  bool isClickedMoveJoystick = false;
+  // The boost and bomb buttons' radial cool-down fills: 1 = ready, 0 = just used.
+  float boostFillAmount = 1;
+  float bombFillAmount = 1;
+  // The player's boost cool-down has `remaining` seconds left: fill = 1 - remaining / 2.5.
+  void CheckBoostButtonImageFill(float remaining);
+  // The player's bomb cool-down has `remaining` seconds left: fill = 1 - remaining / 5.
+  void CheckBombButtonImageFill(float remaining);
 
   // Sets the HUD up for a match (StartGame, RestartGame), after the HUD object is activated.
   void Initialize();
