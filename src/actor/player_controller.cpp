@@ -89,6 +89,7 @@ PlayerController::PlayerController(const MonsterConfig& config, std::string n, S
 }
 
 PlayerController::~PlayerController() {
+  StopAllRoutines();  // the blinks touch the meshes, which go first
   // Renderers go before the objects they draw at; parts go children first.
   while (!components_.empty()) components_.pop_back();
   while (!parts_.empty()) parts_.pop_back();
@@ -201,6 +202,7 @@ void PlayerController::SetUpPhysics() {
   body.SetLinearDamping(config_.linearDamping);
   body.SetFixedRotation(true);
   rb = &body;
+  body.SetHandler(this);  // contacts: player_controller_contacts.cpp
   thisCollider = &body.AddCircle(config_.bodyRadius * defaultPlayerSize.x);
   bodyColliderEnabled = true;
 
@@ -700,67 +702,7 @@ void PlayerController::DisableTrail() {
 }
 void PlayerController::CheckCameraSize() {}
 
-// ---- Eating, damage, ghost and shield ----
-
-void PlayerController::EatFood(int32_t xp) {
-  currentMass = std::max(0, currentMass + xp);
-  if (currentMass > maxScore) maxScore = currentMass;
-  CheckInfo();
-  CheckBoostSpeed();
-}
-
-void PlayerController::TakingDamage(PlayerController* killer) {
-  GameManager* gm = GM();
-  bool isPlayer = playerType == PlayerType::Player;
-  if (isPlayer) {
-    if (killer && invincible) return;
-    if (AudioManager::instance) AudioManager::instance->PlaySound(AudioManager::SoundType::Death);
-    lastLeaderBoardRank = currentRank;
-  }
-  if (killer && isHaveShield) return;
-  int32_t lastScore = maxScore;
-  int32_t lastMass = currentMass;
-  if (killer) {
-    killer->bombCount += 1;
-    bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
-    bool ghostKiller = killer->currentCharacterType == CharacterType::Ghost;
-    if (killer->playerType == PlayerType::Player) {
-      if (AudioManager::instance) AudioManager::instance->PlaySound(AudioManager::SoundType::Kill);
-      killer->totalKill += 1;
-      Progress(QuestType::EatMonster);
-      if (ghostKiller) Progress(QuestType::EatMonsterWithGhost);
-      if (br) Progress(QuestType::EatMonsterBattleRoyale);
-    }
-    canChangeRank = false;
-    currentMass = maxScore = 0;
-    if (!ghostKiller && gm) {
-      bool byBot = killer->playerType == PlayerType::AI;
-      float f = 0;
-      switch (gm->currentPlayerSkill) {
-        case SkillLevel::Professional: f = byBot ? (br ? 0.77f : 0.78f) : 0.55f; break;
-        case SkillLevel::Normal: f = byBot ? 0.7f : 0.6f; break;
-        case SkillLevel::Beginner: f = byBot ? (br ? 0.6f : 0.62f) : (br ? 0.65f : 0.7f); break;
-        default: f = 0; break;
-      }
-      if (f > 0) killer->EatFood(static_cast<int32_t>(std::nearbyint(static_cast<float>(lastMass) * f)));
-    }
-    if (gm && gm->currentGameMode == GameMode::Tag) temporaryTagModeColor = killer->currentTagModeColor;
-  } else {
-    canChangeRank = false;
-    currentMass = maxScore = 0;
-  }
-  OnDeath(lastScore, lastMass, killer);
-}
-
-void PlayerController::SetShield(float duration) {
-  isHaveShield = true;
-  Invoke("ShieldOff", duration, [this] { ShieldOff(); });
-}
-
-void PlayerController::ShieldOff() { isHaveShield = false; }
-void PlayerController::CheckGhostTimer() {}
-void PlayerController::CheckBattleRoyaleSafe() {}
-void PlayerController::BattleRoyaleAIChangePositionUnSafeArea() {}
+// ---- Eating, damage, ghost and shield: player_controller_contacts.cpp ----
 
 // ---- Appearance ----
 

@@ -31,6 +31,8 @@
 #include "actor/monster_config.h"
 #include "actor/monster_types.h"
 #include "platform/math.h"
+#include "platform/physics_contact_handler.h"
+#include "platform/routine.h"
 #include "platform/scene_object.h"
 
 namespace mu {
@@ -70,7 +72,7 @@ struct Bounds3 {
   Vec3 size{};
 };
 
-class PlayerController : public SceneObject {
+class PlayerController : public SceneObject, public ContactHandler {
  public:
   // Which renderer shows the skin: the eye sprite or the eye-mask texture.
   enum class SkinRenderer : int32_t { Eye = 0, EyeMask = 1 };
@@ -289,9 +291,28 @@ class PlayerController : public SceneObject {
   // Protects the monster for `duration` seconds ("ShieldOff" by name ends it).
   void SetShield(float duration);
   void ShieldOff();
+  // Every frame while a ghost: the ghost period with its ending blink, the drain pause, the slow.
   void CheckGhostTimer();
+  // Every frame in battle royale: the penalty for staying outside the safe area.
   void CheckBattleRoyaleSafe();
+  // A bot whose centre enters the unsafe area turns back (acts only while patrolling).
   void BattleRoyaleAIChangePositionUnSafeArea();
+  // The blink of the last seconds of a ghost: the ghost body flashes in the shield colours.
+  Routine GhostEndAnimation();
+  // The blink of the player's shield: the monster body flashes in the shield colours.
+  Routine ShieldAnimation();
+  // Food, mega food and invisible food eaten at the given mass (tables by mode and skill).
+  static int32_t FoodGain(bool isPlayer, int32_t mass);
+  static int32_t MegaFoodGain(bool isPlayer, int32_t mass);
+
+  // ---- Contacts (delivered after each physics step to the body's colliders) ----
+
+  // Food, mega food, ghost bonuses, bombs and the next safe area entering the body.
+  void OnTriggerEnter(Collider& self, Collider& other) override;
+  void OnTriggerExit(Collider& self, Collider& other) override;
+  // Other monsters (every step while touching) and scenery (on first touch).
+  void OnCollisionEnter(Collider& self, Collider& other) override;
+  void OnCollisionStay(Collider& self, Collider& other) override;
 
   // ---- Appearance ----
 
@@ -379,7 +400,19 @@ class PlayerController : public SceneObject {
   }
   void AttachRenderers();
 
+  // Contacts: the encounter filter for a touching monster, and each trigger kind.
+  void TouchMonster(PlayerController& other);
+  void EatFoodItem(SceneObject& food, bool visibleFood);
+  void EatMegaFood(SceneObject& food);
+  void TakeGhostBonus(SceneObject& bonus);
+  void HitByBomb(Collider& bomb);
+
   MonsterConfig config_;
+  // The blinks keep the body's own colours here while they show the shield colours.
+  std::vector<Color32> shieldBlinkKept_;
+  std::vector<Color32> ghostBlinkKept_;
+  RoutineHandle shieldBlink_;
+  RoutineHandle ghostBlink_;
   mutable std::vector<Collider*> hits_;  // reused by the spawn search
   std::vector<std::unique_ptr<Mesh>> meshes_;  // this monster's own copies of its meshes
   std::vector<std::unique_ptr<SceneObject>> parts_;

@@ -12,6 +12,8 @@ void AiController::CheckTimer() {}
 
 void AiController::OnDeath() {}
 
-void AiController::ChangePositionPatrol() {}
+void AiController::ChangePositionPatrol() { ++changePositionPatrolCount; }
+
+void AiController::ReversePatrolDirection() { ++reversePatrolDirectionCount; }
 
 }  // namespace mu

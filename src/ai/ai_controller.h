@@ -28,6 +28,11 @@ class AiController : public SceneObject {
   void OnDeath();
   // Turn away to a new patrol point (same-colour encounters, safe-area moves).
   void ChangePositionPatrol();
+  // Scenery or the unsafe area ahead: a patrolling bot that has not just turned reverses its patrol
+  // direction (the patrol itself comes with the bot work).
+  void ReversePatrolDirection();
+  int changePositionPatrolCount = 0;     // requests received, for tests and the headless summary
+  int reversePatrolDirectionCount = 0;
 
   int initializeCount = 0;  // lives started, for tests and the headless summary
   int updateCount = 0;      // state updates run

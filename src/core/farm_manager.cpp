@@ -21,4 +21,18 @@ void FarmManager::Initialize() {
 
 void FarmManager::ChangeFoodVisible(float multiplier) { foodVisibleMultiplier = multiplier; }
 
+Color FarmManager::GetFoodColor(std::string_view foodName) const {
+  if (foodName == "AppleFood") return appleFoodColor;
+  if (foodName == "BananaFood") return bananaFoodColor;
+  if (foodName == "CarrotFood") return carrotFoodColor;
+  if (foodName == "CherryFood") return cherryFoodColor;
+  if (foodName == "EggPlantFood") return eggplantFoodColor;
+  if (foodName == "GrapeFood") return grapeFoodColor;
+  if (foodName == "LemonFood") return lemonFoodColor;
+  if (foodName == "OrangeFood") return orangeFoodColor;
+  if (foodName == "PearFood") return pearFoodColor;
+  if (foodName == "WatermelonFood") return watermelonFoodColor;
+  return Color::White();
+}
+
 }  // namespace mu

@@ -3,7 +3,10 @@
 // per-match reset and the visibility share); the food items, mega food and ghost bonuses come with
 // the food work.
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "platform/math.h"
 #include "platform/scene_object.h"
 
 namespace mu {
@@ -18,6 +21,13 @@ class FarmManager : public SceneObject {
   bool isSpawned = false;
   int initializeCount = 0;
   float foodVisibleMultiplier = 1.f;
+  // Eaten ordinary and invisible food waiting to come back; the monster that eats one appends it.
+  std::vector<SceneObject*> inActiveFoods;
+  // Eat-particle colour of each kind of food (configured).
+  Color appleFoodColor = Color::White(), bananaFoodColor = Color::White(), carrotFoodColor = Color::White();
+  Color cherryFoodColor = Color::White(), eggplantFoodColor = Color::White(), grapeFoodColor = Color::White();
+  Color lemonFoodColor = Color::White(), orangeFoodColor = Color::White(), pearFoodColor = Color::White();
+  Color watermelonFoodColor = Color::White();
 
   // Creates the food field once (loading sequence).
   void SpawnFoods();
@@ -25,6 +35,8 @@ class FarmManager : public SceneObject {
   void Initialize();
   // Shows only that share of the ordinary food.
   void ChangeFoodVisible(float multiplier);
+  // The eat-particle colour of a food object by its name ("AppleFood"...); opaque white otherwise.
+  Color GetFoodColor(std::string_view foodName) const;
 };
 
 }  // namespace mu

@@ -255,6 +255,7 @@ class GameManager : public SceneObject {
   // --- Encounters ---
   // Two touching monsters (player1 the one of the higher index): who eats whom, or a ghost's drain.
   void CollisionBetweenPlayers(PlayerController* player1, PlayerController* player2);
+  int64_t encountersDecided = 0;  // calls of the rule (for tests and the headless summary)
 
   // Timed sequence from the player's death to the menus.
   Routine DeadCameraAnimation(float timeAlive, PlayerController* killerAI);

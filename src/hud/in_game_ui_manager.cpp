@@ -67,6 +67,14 @@ void InGameUIManager::CheckBombButtonImageFill(float remaining) {
   bombFillAmount = std::clamp(1.f - remaining / 5.f, 0.f, 1.f);
 }
 
+void InGameUIManager::ShowCustomNotification(NotificationType type, const std::string& name, TagModeColor color) {
+  if (type == NotificationType::KillNotification && isBreakTimeNotificationShown) return;
+  ++customNotificationCount;
+  lastNotificationType = type;
+  lastNotificationName.assign(name);  // reuses the string's storage
+  lastNotificationColor = color;
+}
+
 void InGameUIManager::CloseArena() {
   if (GameManager::instance && GameManager::instance->playerInGame)
     GameManager::instance->playerInGame->currentBreakTime = 0;

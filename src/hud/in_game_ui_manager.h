@@ -4,6 +4,7 @@
 // scoreboard, controls and minimap come with the HUD work.
 #include <string>
 
+#include "actor/monster_types.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
@@ -13,6 +14,8 @@ class VirtualJoystick;
 
 class InGameUIManager : public SceneObject {
  public:
+  enum class NotificationType : int32_t { KillNotification = 0, TagModeEndNotification = 1, CustomNotification = 2 };
+
   explicit InGameUIManager(std::string name = "InGameUIManager", SceneObject* parent = nullptr);
   ~InGameUIManager() override;
   static InGameUIManager* instance;
@@ -55,6 +58,13 @@ class InGameUIManager : public SceneObject {
   void HideBreakTimePanel();
   // Starts the arena-closing countdown.
   void CloseArena();
+  // The kill and tag-end banner; a kill is not announced while the break-time warning shows.
+  // For now it records the last banner (the animation comes with the HUD work).
+  void ShowCustomNotification(NotificationType type, const std::string& name, TagModeColor color);
+  int customNotificationCount = 0;
+  NotificationType lastNotificationType = NotificationType::CustomNotification;
+  std::string lastNotificationName;
+  TagModeColor lastNotificationColor = TagModeColor::Blue;
 
  private:
   Routine ClosingArena();
