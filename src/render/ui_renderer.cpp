@@ -50,7 +50,10 @@ void UIRenderer::ApplyClip(const Clip& c) {
 void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
   if (!node->activeSelf()) return;
   UIBox r = Apply(xf, node->canvasRect());
+  Color ownTint = tint;  // the node's own picture
   if (auto* button = dynamic_cast<UIButton*>(node)) {
+    // A disabled button shows its own grey picture at full strength and fades what is on it.
+    if (button->interactable) ownTint = Mul(tint, button->StateTint());
     tint = Mul(tint, button->StateTint());
     if (button->state() == UIButton::State::Pressed) {
       // Shrink the whole button about its centre while held.
@@ -62,7 +65,7 @@ void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
     }
   }
   if (auto* img = dynamic_cast<UIImage*>(node)) {
-    Color c = Mul(img->DrawColor(), tint);
+    Color c = Mul(img->DrawColor(), ownTint);
     if (c.a > 0.002f) DrawImage(*img, r, c, xf.a);
   } else if (auto* text = dynamic_cast<UIText*>(node)) {
     DrawText(*text, r, tint, xf.a);
@@ -102,7 +105,8 @@ void UIRenderer::DrawImage(const UIImage& img, UIBox r, Color c, float a) {
     const AtlasRegion* reg = name.empty() ? nullptr : sprites_.Find(name);
     float g = img.shadowSpread * a;
     UIBox sr{r.x + img.shadowOffset.x * a - g, r.y + img.shadowOffset.y * a - g, r.w + 2 * g, r.h + 2 * g};
-    Color sc{img.shadowColor.r, img.shadowColor.g, img.shadowColor.b, img.shadowColor.a * c.a};
+    Color shadow = img.ShadowDrawColor();
+    Color sc{shadow.r, shadow.g, shadow.b, shadow.a * c.a};
     DrawSprite(reg, UIImage::Type::Sliced, img, sr, sc, a);
   }
   const AtlasRegion* reg = img.sprite.empty() ? nullptr : sprites_.Find(img.sprite);

@@ -20,11 +20,17 @@ class UIButton : public UIImage {
   Color normalTint = Color::White();
   Color highlightedTint{0.94f, 0.94f, 0.94f, 1};
   Color pressedTint{0.80f, 0.80f, 0.80f, 1};
-  Color disabledTint{0.70f, 0.70f, 0.72f, 0.55f};
+  Color disabledTint{1, 1, 1, 0.8f};          // on the label and icons while disabled
+  Color disabledColor{0.72f, 0.75f, 0.83f, 1};  // the button's own picture while disabled: grey
   float pressedScale = 0.96f;  // drawn slightly smaller while held, like phone games do
   int clickCount = 0;          // clicks so far (debugging and tests)
 
   const char* Kind() const override { return "Button"; }
+  Color DrawColor() const override { return interactable ? color : disabledColor; }
+  Color ShadowDrawColor() const override {
+    if (interactable) return shadowColor;
+    return {disabledColor.r * 0.78f, disabledColor.g * 0.78f, disabledColor.b * 0.78f, shadowColor.a};
+  }
   State state() const;
   // The tint for the button's whole subtree in its current state.
   Color StateTint() const;

@@ -34,6 +34,7 @@ class UIImage : public UIRect {
   const char* Kind() const override { return "Image"; }
   // The tint the renderer multiplies in (a button's state colour on top of `color`).
   virtual Color DrawColor() const { return color; }
+  virtual Color ShadowDrawColor() const { return shadowColor; }
 };
 
 }  // namespace mu
