@@ -9,6 +9,7 @@
 #include "ai/ai_controller.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
+#include "core/match_events.h"
 #include "core/catalogue.h"
 #include "core/item_data.h"
 #include "core/material.h"
@@ -659,6 +660,7 @@ void PlayerController::AiSpawnAgain() {
   if (gm && gm->isClosingArena) return;
   SetActive(true);
   Initialize();
+  if (MatchEvents* ev = MatchEvents::instance) ev->Respawn(this);
 }
 
 void PlayerController::ChangeNickNameText() { nickNameText->text = playerName; }

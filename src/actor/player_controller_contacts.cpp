@@ -9,6 +9,7 @@
 #include "ai/ai_controller.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
+#include "core/match_events.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/engine.h"
@@ -136,15 +137,18 @@ void PlayerController::TakingDamage(PlayerController* killer) {
     }
     canChangeRank = false;
     currentMass = maxScore = 0;
+    int32_t killerMassBefore = killer->currentMass;
     if (!ghostKiller) {
       int32_t percent = KillSharePercent(killerIsPlayer, br);
       if (percent > 0) killer->EatFood(RoundShare(lastMass, percent));
     }
+    if (MatchEvents* ev = MatchEvents::instance) ev->Kill(killer, this, killerMassBefore, killer->currentMass, lastMass);
     if (Mode() == GameMode::Tag) temporaryTagModeColor = killer->currentTagModeColor;
   } else {
     canChangeRank = false;
     currentMass = maxScore = 0;
   }
+  if (MatchEvents* ev = MatchEvents::instance) ev->Died(this, killer, lastMass);
   OnDeath(lastScore, lastMass, killer);
 }
 
@@ -190,6 +194,7 @@ void PlayerController::CheckGhostTimer() {
   } else {
     ghostTimer = 0;
     ChangeCharacterType(CharacterType::Circle);
+    if (MatchEvents* ev = MatchEvents::instance) ev->GhostEnd(this);
     return;  // back to a monster: the drain pause and the slow belong to the ghost
   }
   absorbTimer = std::max(0.f, absorbTimer - dt);
@@ -218,6 +223,7 @@ Routine PlayerController::GhostEndAnimation() {
 void PlayerController::CheckBattleRoyaleSafe() {
   if (isBattleRoyaleSafe || unSafeAreaTimer != 0) return;
   if (currentUnSafeAreaCount >= maxUnSafeAreaCount) {
+    MatchEvents::NextDeathCause(DeathCause::UnsafeArea);
     TakingDamage(nullptr);
     return;
   }
@@ -262,6 +268,7 @@ void PlayerController::EatFoodItem(SceneObject& food, bool visibleFood) {
   if (FarmManager::instance) FarmManager::instance->inActiveFoods.push_back(&food);
   bool isPlayer = playerType == PlayerType::Player;
   EatFood(FoodGain(isPlayer, currentMass));
+  if (MatchEvents* ev = MatchEvents::instance) ev->FoodEaten(this);
   if (!visibleFood || !isPlayer) return;
   Play(SoundType::EatFood);
   Progress(QuestType::EatFruit);
@@ -279,12 +286,20 @@ void PlayerController::EatMegaFood(SceneObject& food) {
     Progress(QuestType::EatJunkFood);
   }
   EatFood(MegaFoodGain(isPlayer, currentMass));
+  if (MatchEvents* ev = MatchEvents::instance) {
+    ev->FoodEaten(this);
+    ev->MegaFood(this);
+  }
 }
 
 void PlayerController::TakeGhostBonus(SceneObject& bonus) {
   bonus.SetActive(false);
   if (currentCharacterType != CharacterType::Circle) return;  // a ghost only takes it away
   ChangeCharacterType(CharacterType::Ghost);
+  if (MatchEvents* ev = MatchEvents::instance) {
+    ev->GhostBonus(this);
+    ev->GhostStart(this);
+  }
   if (playerType == PlayerType::Player) {
     Play(SoundType::EatGhostFood);
     Progress(QuestType::CollectGhostBonus);
@@ -305,6 +320,7 @@ void PlayerController::HitByBomb(Collider& bombTrigger) {
   if (!slowed) return;
   isSlowMove = true;
   slowMoveTimer = kBombSlowTime;
+  if (MatchEvents* ev = MatchEvents::instance) ev->Slowed(this, owner);
   if (owner && owner->playerType == PlayerType::Player) Progress(QuestType::GhostSlow);
 }
 

@@ -10,6 +10,7 @@
 #include "core/default_prefs.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
+#include "core/match_events.h"
 #include "core/nick_name_list.h"
 #include "core/update_manager.h"
 #include "hud/in_game_ui_manager.h"
@@ -141,6 +142,7 @@ void GameManager::StartGame() {
   ++matchesStarted;
   ChangeGameState(GameState::Game);
   currentGameMode = newGameMode;
+  if (MatchEvents* ev = MatchEvents::instance) ev->MatchStart(GameModeCommandName(currentGameMode));
   CheckPlayerSkill();
   isStartedBattleRoyale = false;
   isClosingArena = false;
@@ -226,6 +228,8 @@ void GameManager::EndGame(int lastScore, int totalKills, int lastMass, int bombC
   lastPlayerBombCount = bombCount;
   lastPlayerTimeAlive = timeAlive;
   lastBattleRoyalePos = battleRoyalePos;
+  if (MatchEvents* ev = MatchEvents::instance)
+    ev->MatchEnd(currentGameMode == GameMode::BattleRoyale ? battleRoyalePos : lastLeaderBoardRank, lastScore);
   ++deadCameraAnimations;
   StartRoutine(DeadCameraAnimation(timeAlive, killerAI));
   if (AnalyticsManager::instance) AnalyticsManager::instance->GA_LastScoreEvent(lastScore, GameModeAnalyticsName(currentGameMode));
@@ -335,6 +339,8 @@ void GameManager::InitPlayerInGame() {
 void GameManager::CloseArena() {
   isClosingArena = true;
   joinSameServerCount = joinSameServerMaxCount;
+  if (MatchEvents* ev = MatchEvents::instance)
+    ev->ArenaClosing(currentGameMode == GameMode::BattleRoyale ? "last_survivor" : "crowded");
   if (InGameUIManager::instance) InGameUIManager::instance->CloseArena();
 }
 
@@ -385,8 +391,10 @@ void GameManager::FailedConnectionEndGame() {
 }
 
 void GameManager::ConnectionLost() {
-  if (playerInGame && playerInGame->activeSelf() && currentGameState == GameState::Game)
+  if (playerInGame && playerInGame->activeSelf() && currentGameState == GameState::Game) {
+    MatchEvents::NextDeathCause(DeathCause::Connection);
     playerInGame->TakingDamage(nullptr);
+  }
 }
 
 void GameManager::CalculatePlayerStatisticPanel() {

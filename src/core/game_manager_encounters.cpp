@@ -5,6 +5,7 @@
 
 #include "actor/player_controller.h"
 #include "core/game_manager.h"
+#include "core/match_events.h"
 #include "services/audio_manager.h"
 
 namespace mu {
@@ -33,7 +34,9 @@ void GhostMeets(PlayerController& ghost, PlayerController& other, float ghostMas
     other.TakingDamage(&ghost);
     return;
   }
+  int32_t before = other.currentMass;
   other.EatFood(-(other.currentMass * kDrainPercent / 100));  // cut towards zero: mass 3 loses 0
+  if (MatchEvents* ev = MatchEvents::instance) ev->Drain(&ghost, &other, before, before - other.currentMass);
   ghost.absorbTimer = kDrainPause;
   PlayDrainSound(ghost, other);
 }

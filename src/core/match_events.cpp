@@ -218,6 +218,16 @@ void MatchEvents::ArenaClosing(const char* reason) {
   End();
 }
 
+void MatchEvents::Died(const PlayerController* victim, const PlayerController* killer, int32_t victimMass) {
+  DeathCause cause = DeathCause::Eaten;
+  if (!killer) {
+    bool closing = GameManager::instance && GameManager::instance->isClosingArena;
+    cause = hasNextCause_ ? nextCause_ : closing ? DeathCause::Closing : DeathCause::Exit;
+  }
+  hasNextCause_ = false;
+  Death(victim, cause, victimMass);
+}
+
 void MatchEvents::FoodEaten(const PlayerController* monster) { ++counts.foodEaten; }
 
 }  // namespace mu

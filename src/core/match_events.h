@@ -72,6 +72,16 @@ class MatchEvents {
   // Food of any kind eaten (counted only).
   void FoodEaten(const PlayerController* monster);
 
+  // Tells the next death without a killer why it happens (called just before TakingDamage(nullptr)).
+  static void NextDeathCause(DeathCause cause) {
+    if (!instance) return;
+    instance->nextCause_ = cause;
+    instance->hasNextCause_ = true;
+  }
+  // The death at the end of TakingDamage: eaten with a killer, otherwise the cause told last
+  // (closing while the arena closes), then forgets the cause.
+  void Died(const PlayerController* victim, const PlayerController* killer, int32_t victimMass);
+
   // The stream's name of a death cause.
   static const char* CauseName(DeathCause cause);
 
@@ -84,6 +94,8 @@ class MatchEvents {
   void End();
 
   const Time* time_ = nullptr;
+  DeathCause nextCause_ = DeathCause::Eaten;
+  bool hasNextCause_ = false;
   double matchStart_ = 0;
   std::FILE* file_ = nullptr;
   char line_[512];
