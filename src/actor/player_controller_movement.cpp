@@ -9,6 +9,7 @@
 #include "actor/virtual_joystick.h"
 #include "ai/ai_controller.h"
 #include "core/game_manager.h"
+#include "core/match_events.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/engine.h"
@@ -148,6 +149,7 @@ void PlayerController::Boost() {
     v = {x, 0, z};
   }
   if (rb) rb->AddForce(HeadingVector(v) * static_cast<float>(boostSpeed), Rigidbody::ForceMode::Impulse);
+  if (MatchEvents* ev = MatchEvents::instance) ev->Boost(this, currentMass);  // the mass before the price
 
   // The price: 5 % of the mass, truncated (nothing below mass 20).
   EatFood(-(currentMass / 20));
@@ -183,6 +185,7 @@ void PlayerController::ThrowBomb() {
   isCanThrowBomb = false;
   bombCount -= 1;
   bombTimer = kBombCoolDown;
+  if (MatchEvents* ev = MatchEvents::instance) ev->Bomb(this, currentMass);
   if (playerType == PlayerType::Player) {
     Play(AudioManager::SoundType::Bomb);
     Progress(QuestManager::QuestType::UseBomb);

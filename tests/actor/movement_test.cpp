@@ -11,6 +11,7 @@
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
 #include "ai/ai_controller.h"
+#include "core/match_events.h"
 #include "monster_fixture.h"
 #include "platform/physics.h"
 #include "platform/physics_body.h"
@@ -294,6 +295,8 @@ TEST_F(MovementTest, CoolDownsRunDownFillTheHudAndEnd) {
 }
 
 TEST_F(MovementTest, AGhostCannotBoostOrThrowAndItsCoolDownsPause) {
+  MatchEvents events(&engine.time);
+  events.Install();
   PlayerController& m = player();
   StartLife(m);
   DriveEveryFrame(m);
@@ -319,6 +322,8 @@ TEST_F(MovementTest, AGhostCannotBoostOrThrowAndItsCoolDownsPause) {
   EXPECT_TRUE(m.isCanBoost && m.isCanThrowBomb);
   EXPECT_EQ(Sounds(SoundType::Boost), 1);
   EXPECT_EQ(Sounds(SoundType::Bomb), 1);
+  EXPECT_EQ(events.counts.boosts, 1);  // the refused ones are no events either
+  EXPECT_EQ(events.counts.bombs, 1);
 
   // Back to a monster, the cool-downs resume where they stopped.
   m.isCanBoost = m.isCanThrowBomb = false;
