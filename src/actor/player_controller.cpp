@@ -889,7 +889,9 @@ void PlayerController::UpdateAiState() {
   aiController->CheckTimer();
 }
 
-void PlayerController::CheckAiBattleRoyaleSafeArea() {}
+void PlayerController::CheckAiBattleRoyaleSafeArea() {
+  if (aiController) aiController->CheckBattleRoyaleSafeArea();
+}
 
 void PlayerController::InitializeAi() {
   if (aiController) aiController->Initialize();

@@ -1,6 +1,7 @@
 #include "core/game_world.h"
 
 #include "actor/player_controller.h"
+#include "ai/ai_controller.h"
 #include "core/camera.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
@@ -106,6 +107,7 @@ bool GameWorld::Load(std::string& error) {
   if (!CheckSceneAgainstCatalogue(scenePath, gm, catalogue, error)) return false;
   if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;
   if (!LoadMonsterConfig(DataPath(dataPath, "monster.json"), monsterConfig, error)) return false;
+  if (!LoadAiSettings(DataPath(dataPath, "ai.json"), AiController::settings, error)) return false;
 
   if (options.bots >= 0) gm.playerCount = options.bots + 1;
   gm.playerColors = catalogue.palette;
