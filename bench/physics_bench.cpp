@@ -73,61 +73,80 @@ void AddWalls(b2World& w) {
   walls->CreateFixture(&s, 0);
 }
 
-// shared = 1 puts all food on one static body instead of a body each (the alternative layout).
-void BM_BareBox2D(benchmark::State& state) {
-  const int monsters = static_cast<int>(state.range(0));
-  const int food = static_cast<int>(state.range(1));
-  const bool shared = state.range(2) != 0;
+// A world made once per set of arguments and kept while the benchmarks with those arguments run:
+// Google Benchmark calls a function several times, and a 50 000-item world takes a second to make.
+template <typename T, typename... A>
+T& Reused(const std::vector<int64_t>& key, A&&... args) {
+  static std::unique_ptr<T> obj;
+  static std::vector<int64_t> lastKey;
+  if (!obj || lastKey != key) {
+    obj.reset();
+    obj = std::make_unique<T>(std::forward<A>(args)...);
+    lastKey = key;
+  }
+  return *obj;
+}
+
+// shared = true puts all food on one static body instead of a body each (the alternative layout).
+struct BareWorld {
   Lcg rng;
-  b2World world({0, 0});
-  world.SetAllowSleeping(false);
+  b2World world{{0, 0}};
   CountingListener listener;
-  world.SetContactListener(&listener);
-  AddWalls(world);
-  const float h = kArena / 2 - 2;
-  b2BodyDef farmDef;
-  b2Body* farm = world.CreateBody(&farmDef);
-  for (int i = 0; i < food; ++i) {
-    b2BodyDef bd;
-    bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
-    b2Body* b = shared ? farm : world.CreateBody(&bd);
-    b2CircleShape c;
-    c.m_radius = kFoodRadius;
-    if (shared) c.m_p = bd.position;
-    b2FixtureDef fd;
-    fd.shape = &c;
-    fd.isSensor = true;
-    b->CreateFixture(&fd);
-  }
   std::vector<b2Body*> bodies;
-  for (int i = 0; i < monsters; ++i) {
-    b2BodyDef bd;
-    bd.type = b2_dynamicBody;
-    bd.fixedRotation = true;
-    bd.linearDamping = 2;
-    bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
-    b2Body* b = world.CreateBody(&bd);
-    b2CircleShape c;
-    c.m_radius = kMonsterRadius;
-    b->CreateFixture(&c, 0);
-    b2MassData md{1, {0, 0}, 0};
-    b->SetMassData(&md);
-    bodies.push_back(b);
+  std::vector<b2Vec2> positions;
+
+  BareWorld(int monsters, int food, bool shared) {
+    world.SetAllowSleeping(false);
+    world.SetContactListener(&listener);
+    AddWalls(world);
+    const float h = kArena / 2 - 2;
+    b2BodyDef farmDef;
+    b2Body* farm = world.CreateBody(&farmDef);
+    for (int i = 0; i < food; ++i) {
+      b2BodyDef bd;
+      bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
+      b2Body* b = shared ? farm : world.CreateBody(&bd);
+      b2CircleShape c;
+      c.m_radius = kFoodRadius;
+      if (shared) c.m_p = bd.position;
+      b2FixtureDef fd;
+      fd.shape = &c;
+      fd.isSensor = true;
+      b->CreateFixture(&fd);
+    }
+    for (int i = 0; i < monsters; ++i) {
+      b2BodyDef bd;
+      bd.type = b2_dynamicBody;
+      bd.fixedRotation = true;
+      bd.linearDamping = 2;
+      bd.position.Set(rng.Range(-h, h), rng.Range(-h, h));
+      b2Body* b = world.CreateBody(&bd);
+      b2CircleShape c;
+      c.m_radius = kMonsterRadius;
+      b->CreateFixture(&c, 0);
+      b2MassData md{1, {0, 0}, 0};
+      b->SetMassData(&md);
+      bodies.push_back(b);
+    }
+    positions.resize(bodies.size());
+    for (int i = 0; i < kWarmup; ++i) Step();
   }
-  std::vector<b2Vec2> positions(bodies.size());
-  auto step = [&] {
+  void Step() {
     for (b2Body* b : bodies) b->ApplyLinearImpulseToCenter({rng.Range(-1, 1), rng.Range(-1, 1)}, true);
     world.Step(kDt, 8, 3);
     for (size_t i = 0; i < bodies.size(); ++i) positions[i] = bodies[i]->GetPosition();
-  };
-  for (int i = 0; i < kWarmup; ++i) step();
+  }
+};
+
+void BM_BareBox2D(benchmark::State& state) {
+  BareWorld& w = Reused<BareWorld>({state.range(0), state.range(1), state.range(2)}, static_cast<int>(state.range(0)),
+                                   static_cast<int>(state.range(1)), state.range(2) != 0);
   uint64_t allocs = g_allocations;
-  for (auto _ : state) step();
+  for (auto _ : state) w.Step();
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
-  state.counters["begins"] = listener.begins;
-  state.counters["contacts"] = world.GetContactCount();
-  state.counters["proxies"] = world.GetProxyCount();
+  state.counters["contacts"] = w.world.GetContactCount();
+  state.counters["proxies"] = w.world.GetProxyCount();
 }
 BENCHMARK(BM_BareBox2D)
     ->ArgNames({"monsters", "food", "shared"})
@@ -162,6 +181,7 @@ struct Arena {
   std::vector<SceneObject*> eaten;
   std::vector<Collider*> hits;
   Lcg rng;
+  int64_t steps = 0;
 
   // sharedField: the food are shapes of one static body on the farm; otherwise a body each.
   Arena(int monsterCount, int foodCount, bool eating, bool sharedField = true) {
@@ -206,10 +226,12 @@ struct Arena {
       Collider& c = field ? field->AddCircle(kFoodRadius, {}, &f) : w.AddBody(f, Rigidbody::Type::Static).AddCircle(kFoodRadius);
       c.SetTrigger(true);
     }
-    engine.physics().Step(kDt);  // the broad phase settles
+    for (int i = 0; i < kWarmup; ++i) Step();
   }
 
-  void Step(int64_t n) {
+  void Step() {
+    ++steps;
+    const int64_t n = steps;
     for (Rigidbody* b : bodies) b->AddForce({rng.Range(-1, 1), rng.Range(-1, 1)}, Rigidbody::ForceMode::Impulse);
     engine.physics().Step(kDt);
     // Eaten food comes back a while later somewhere else, as the food field does.
@@ -225,11 +247,11 @@ struct Arena {
 };
 
 void BM_PhysicsWorld(benchmark::State& state) {
-  Arena a(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0, state.range(3) != 0);
-  int64_t n = 0;
-  for (int i = 0; i < kWarmup; ++i) a.Step(++n);
+  Arena& a = Reused<Arena>({state.range(0), state.range(1), state.range(2), state.range(3)},
+                           static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0,
+                           state.range(3) != 0);
   uint64_t allocs = g_allocations;
-  for (auto _ : state) a.Step(++n);
+  for (auto _ : state) a.Step();
   state.counters["allocs_per_step"] =
       benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
   state.counters["touching"] = static_cast<double>(a.engine.physics().touchingPairCount());
@@ -248,7 +270,7 @@ BENCHMARK(BM_PhysicsWorld)
 // A bot's scan: all food and monsters within a radius, into a reused vector.
 // mask 1: monsters and food; 0: monsters only, the bots' rival scan over a field of food.
 void BM_OverlapCircleAll(benchmark::State& state) {
-  Arena a(500, 50000, false);
+  Arena& a = Reused<Arena>({500, 50000, 0, 1}, 500, 50000, false, true);
   const float r = static_cast<float>(state.range(0));
   const uint32_t mask = state.range(1) ? (1u << 8) | (1u << 9) : 1u << 8;
   uint64_t allocs = g_allocations;
@@ -273,7 +295,7 @@ struct CountQuery : b2QueryCallback {
   }
 };
 void BM_BareQueryAABB(benchmark::State& state) {
-  Arena a(500, 50000, false);
+  Arena& a = Reused<Arena>({500, 50000, 0, 1}, 500, 50000, false, true);
   const float r = static_cast<float>(state.range(0));
   CountQuery q;
   for (auto _ : state) {
