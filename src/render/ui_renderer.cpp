@@ -193,6 +193,15 @@ void UIRenderer::DrawText(const UIText& t, UIBox r, Color tint, float a) {
   int px = std::max(1, static_cast<int>(std::lround(t.fontSize * scale_ * a)));
   float rx = r.x * scale_, ry = r.y * scale_, rw = r.w * scale_, rh = r.h * scale_;
   fonts_.LayoutText(t.font, px, t.text, t.wrap ? rw : 0, t.lineSpacing, t.AlignX(), layout_);
+  if (t.bestFit && (layout_.width > rw + 0.5f || layout_.height > rh + 0.5f)) {
+    // Shrink in steps until it fits (sizes are whole pixels; a few tries are enough).
+    int minPx = std::max(1, static_cast<int>(std::lround(t.minFontSize * scale_ * a)));
+    for (int tries = 0; tries < 8 && px > minPx && (layout_.width > rw + 0.5f || layout_.height > rh + 0.5f); ++tries) {
+      float f = std::min(layout_.width > 0 ? rw / layout_.width : 1.f, layout_.height > 0 ? rh / layout_.height : 1.f);
+      px = std::max(minPx, std::min(px - 1, static_cast<int>(px * f)));
+      fonts_.LayoutText(t.font, px, t.text, t.wrap ? rw : 0, t.lineSpacing, t.AlignX(), layout_);
+    }
+  }
   float x0 = std::round(rx + (rw - layout_.width) * t.AlignX());
   float top = std::round(ry + layout_.height + (rh - layout_.height) * t.AlignY());
   auto emit = [&](Color col, Vec2 off) {

@@ -71,6 +71,9 @@ UIButton* UIFactory::Button(UIRect* parent, const std::string& name, const std::
   t->fontSize = std::min(44.f, size.y * 0.42f);
   t->color = style.buttonText;
   t->shadow = true;
+  t->bestFit = true;  // long phrases in other languages shrink instead of spilling out
+  t->minFontSize = 18;
+  t->sizeDelta = {-24, 0};
   return b;
 }
 

@@ -27,6 +27,10 @@ class UIText : public UIRect {
   Color shadowColor{0, 0, 0, 0.35f};
   Vec2 shadowOffset{0, -3};
   float lineSpacing = 1;
+  // Shrinks the size (down to minFontSize) when the text would not fit the rect, for phrases
+  // whose length changes with the language.
+  bool bestFit = false;
+  float minFontSize = 12;
 
   const char* Kind() const override { return "Text"; }
   // Horizontal place of the alignment: 0 left, 0.5 centre, 1 right; vertical: 0 bottom, 1 top.
