@@ -338,6 +338,11 @@ TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
   ASSERT_TRUE(physics().Raycast({5, 0}, {-1, 0}, 20, 1u << 7, hit));
   EXPECT_EQ(hit.collider, &c);
   EXPECT_FALSE(physics().Raycast({5, 0}, {-1, 0}, 2, 1u << 3, hit));
+  // Across layers the nearest wins, whichever layer is walked first.
+  ASSERT_TRUE(physics().Raycast({5, 0}, {-1, 0}, 20, (1u << 3) | (1u << 7), hit));
+  EXPECT_EQ(hit.collider, &a);
+  ASSERT_TRUE(physics().Raycast({-5, 0}, {1, 0}, 20, (1u << 3) | (1u << 7), hit));
+  EXPECT_EQ(hit.collider, &c);
 }
 
 TEST_F(PhysicsTest, ImpulsesForcesAndDampingMoveTheBodyAndTheTransformFollows) {
@@ -371,6 +376,25 @@ TEST_F(PhysicsTest, ImpulsesForcesAndDampingMoveTheBodyAndTheTransformFollows) {
   o.SetActive(false);
   o.SetActive(true);
   EXPECT_EQ(rb.velocity(), Vec2{});
+}
+
+TEST_F(PhysicsTest, ChangingTheTypeKeepsEachColliderSwitch) {
+  SceneObject& o = Make("Crate", {0, 0});
+  Rigidbody& rb = physics().AddBody(o, Rigidbody::Type::Static);
+  Collider& on = rb.AddCircle(0.5f);
+  Collider& off = rb.AddBox({1, 1}, {3, 0});
+  off.SetEnabled(false);
+  rb.SetType(Rigidbody::Type::Dynamic);
+  rb.SetVelocity({1, 0});
+  Step(50);
+  EXPECT_NEAR(o.transform.position().x, 1.f, 1e-3f);
+  EXPECT_TRUE(on.IsLive());
+  EXPECT_FALSE(off.IsLive());
+  EXPECT_EQ(physics().OverlapCircle({1, 0}, 0.1f, kAllLayers), &on);
+  rb.SetType(Rigidbody::Type::Static);
+  EXPECT_TRUE(on.IsLive());
+  off.SetEnabled(true);
+  EXPECT_EQ(physics().OverlapCircle({4, 0}, 0.1f, kAllLayers), &off);
 }
 
 TEST_F(PhysicsTest, SettingTheTransformTeleportsTheBody) {
