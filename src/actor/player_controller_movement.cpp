@@ -135,7 +135,7 @@ void PlayerController::Boost() {
 
   Vec3 v{};
   if (bot) {
-    // The brain's steering vector comes with the bot work; until then a bot boosts at random.
+    if (aiController) v = aiController->IsAttacking() ? aiController->moveVector : -aiController->moveVector;
   } else {
     InGameUIManager* hud = InGameUIManager::instance;
     if (hud && hud->moveJoystick) v = hud->moveJoystick->InputDirection;

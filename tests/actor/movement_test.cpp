@@ -11,6 +11,7 @@
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
 #include "ai/ai_controller.h"
+#include "ai/attack_state.h"
 #include "core/match_events.h"
 #include "monster_fixture.h"
 #include "platform/physics.h"
@@ -250,10 +251,22 @@ TEST_F(MovementTest, BoostPushesAlongTheJoystickOrARandomDirectionAndLeavesATrai
 TEST_F(MovementTest, BotBoostFollowsItsBrainAttackingAndFleesOtherwise) {
   PlayerController& b = bot(1);
   StartLife(b);
+  ASSERT_NE(b.aiController, nullptr);
+  b.aiController->moveVector = {1, 0, 0};
   b.rb->SetVelocity({});
   float kick = b.boostSpeed / b.rb->mass();
   b.Boost();
-  EXPECT_NEAR(b.rb->velocity().Length(), kick, 1e-3f);
+  // Not attacking (a new life patrols): away from where the brain was heading.
+  EXPECT_NEAR(b.rb->velocity().x, -kick, 1e-3f);
+  // Attacking: straight along it.
+  b.aiController->currentState = b.aiController->attackState;
+  b.aiController->moveVector = {0, 0, 1};
+  b.isCanBoost = true;
+  b.rb->SetVelocity({});
+  kick = b.boostSpeed / b.rb->mass();
+  b.Boost();
+  EXPECT_NEAR(b.rb->velocity().y, kick, 1e-3f);
+  EXPECT_NEAR(b.rb->velocity().x, 0, 1e-3f);
   EXPECT_EQ(Sounds(SoundType::Boost), 0);  // only the player's boost is heard
   EXPECT_EQ(Quests(QuestType::UseBoost), 0);
   // A frozen bot does not boost.
