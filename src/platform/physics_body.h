@@ -1,8 +1,9 @@
 #pragma once
 // A Box2D body attached to a scene object: made by PhysicsWorld::AddBody, owned by the world,
 // destroyed with its object. It follows the object's activation (an inactive object's body is out
-// of the simulation: no contacts, no callbacks, no query hits) and teleports when game code moves
-// the object's transform. Dynamic and kinematic bodies write their x, y back after every step.
+// of the simulation: no contacts, no callbacks, no query hits; it comes back at rest) and teleports
+// when game code moves the object's transform. Dynamic and kinematic bodies write their x, y back
+// after every step; rotation is not synced either way. Box2D moves a body at most 2 units a step.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -33,6 +34,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   PhysicsWorld& world() const { return *world_; }
 
   Type type() const { return type_; }
+  // A static body with more than 64 shapes keeps its type.
   void SetType(Type type);
   // Set explicitly; shapes carry no density. Ignored by static and kinematic bodies.
   float mass() const { return mass_; }
@@ -50,6 +52,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   void SetVelocity(Vec2 v);
   float angularVelocity() const;
   void SetAngularVelocity(float radiansPerSecond);
+  // Ignored by static and kinematic bodies and while the object is inactive.
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
 
   // Body position (the object's world x, y).
