@@ -245,6 +245,9 @@ void PlayerController::CheckInfo() {
   GameManager* gm = GM();
   if (!isDeath)
     currentMovementSpeed = std::max(minMovementSpeed, startMovementSpeed - 0.021f * static_cast<float>(currentMass));
+  // The boost and the body's inertia follow the mass too, also when the game manager sets a mass
+  // directly (start bigger, extra life, a bot's starting mass).
+  CheckBoostSpeed();
   if (infoCanvas && infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
   CheckShadow();
   if (playerType == PlayerType::AI) {

@@ -185,10 +185,16 @@ TEST_F(MovementTest, BoostSpeedGrowsWithMassUpToMaxMass) {
     m.CheckBoostSpeed();
     EXPECT_EQ(m.boostSpeed, c.boostSpeed) << "mass " << c.mass;
   }
-  // Every mass change refreshes it.
+  // Every mass change refreshes it, also a mass the game manager sets before CheckInfo (start
+  // bigger, the extra life), and with it the body's inertia.
   m.currentMass = 0;
   m.EatFood(500);
   EXPECT_EQ(m.boostSpeed, 110);
+  float lightMass = m.rb->mass();
+  m.currentMass = 5000;
+  m.CheckInfo();
+  EXPECT_EQ(m.boostSpeed, 200);
+  EXPECT_GT(m.rb->mass(), lightMass);
 }
 
 TEST_F(MovementTest, BoostCostsFivePercentTruncatedAndStartsTheCoolDown) {
