@@ -173,9 +173,13 @@ Routine PlayerController::ShieldAnimation() {
     const std::vector<Color32>* shield = gm ? &gm->playerVertexShieldColor.monsterMeshColors : nullptr;
     if (body) shieldBlinkKept_ = body->colors;  // reuses the kept array's storage
     co_await WaitSeconds{kBlinkHalfPeriod};
-    if (body && shield && !shield->empty()) body->SetColors(*shield);
+    if (body && shield && !shield->empty()) {
+      body->SetColors(*shield);
+      shieldPainted_ = true;
+    }
     co_await WaitSeconds{kBlinkHalfPeriod};
     if (body) body->SetColors(shieldBlinkKept_);
+    shieldPainted_ = false;
   } while (isHaveShield);
 }
 
@@ -212,10 +216,21 @@ Routine PlayerController::GhostEndAnimation() {
     const std::vector<Color32>* shield = gm ? &gm->playerVertexShieldColor.ghostMeshColors : nullptr;
     if (body) ghostBlinkKept_ = body->colors;
     co_await WaitSeconds{kBlinkHalfPeriod};
-    if (body && shield && !shield->empty()) body->SetColors(*shield);
+    if (body && shield && !shield->empty()) {
+      body->SetColors(*shield);
+      ghostPainted_ = true;
+    }
     co_await WaitSeconds{kBlinkHalfPeriod};
     if (body) body->SetColors(ghostBlinkKept_);
+    ghostPainted_ = false;
   } while (isGhostEndAnim);
+}
+
+// Deactivation has just ended the blinks; one caught in its painted half restores the body.
+void PlayerController::OnDisable() {
+  if (shieldPainted_ && monsterRenderer && monsterRenderer->mesh) monsterRenderer->mesh->SetColors(shieldBlinkKept_);
+  if (ghostPainted_ && ghostRenderer && ghostRenderer->mesh) ghostRenderer->mesh->SetColors(ghostBlinkKept_);
+  shieldPainted_ = ghostPainted_ = false;
 }
 
 // ---- Battle royale ----

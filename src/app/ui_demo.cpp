@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine.h"
+#include "platform/format.h"
 #include "platform/render_components.h"
 #include "platform/render_particles.h"
 #include "platform/ui/ui_factory.h"
@@ -52,15 +53,15 @@ void UIDemo::BuildTopBar() {
   UIText* title = UIFactory::Label(bar, "Title", "Munchora UI Kit", 52, kInk, {40, 0}, {700, 100}, 0, 0.5f);
   title->alignment = UIText::Align::MiddleLeft;
   // Currency pills: coin and gem counters, the way menus show them.
-  auto pill = [&](const char* name, const char* icon, const char* amount, float x, Color tint) {
+  auto pill = [&](const char* name, const char* icon, const std::string& amount, float x, Color tint) {
     UIImage* p = UIFactory::Image(bar, name, sprites::kPill, {x, 0}, {250, 72}, tint, 1, 0.5f);
     p->type = UIImage::Type::Sliced;
     UIFactory::Image(p, "Icon", icon, {8, 0}, {84, 84}, Color::White(), 0, 0.5f);
     UIText* t = UIFactory::Label(p, "Amount", amount, 38, kInk, {-28, 0}, {150, 72}, 1, 0.5f);
     t->alignment = UIText::Align::MiddleRight;
   };
-  pill("Coins", sprites::kCoin, "12,480", -420, Hex(0xFFF3CF));
-  pill("Gems", sprites::kGem, "365", -150, Hex(0xF9E1FF));
+  pill("Coins", sprites::kCoin, FormatN0(12480), -420, Hex(0xFFF3CF));  // amounts in the "de" culture
+  pill("Gems", sprites::kGem, FormatN0(365), -150, Hex(0xF9E1FF));
   UIButton* gear = UIFactory::Button(bar, "SettingsButton", "", {-24, 0}, {88, 88}, UIFactory::style.primary, {}, 1, 0.5f);
   UIFactory::Image(gear, "Icon", sprites::kGear, {0, 4}, {60, 60});
   gear->onClick = [this] {

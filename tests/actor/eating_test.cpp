@@ -297,6 +297,30 @@ TEST_F(EatingTest, GhostPeriodPausesDrainsWearsOffTheSlowAndBlinksAtTheEnd) {
   EXPECT_EQ(ghostMesh.colors.front(), own);
 }
 
+TEST_F(EatingTest, DyingInTheMiddleOfABlinkLeavesTheBodiesInTheirOwnColours) {
+  PlayerController& p = Alive(player(), GameMode::FFA, 500);
+  StepSeconds(0.3);  // the spawn blink is over
+  Color32 own{10, 200, 30, 255}, shield{255, 255, 255, 180};
+  Mesh& ghostMesh = *p.ghostRenderer->mesh;
+  Mesh& body = *p.monsterRenderer->mesh;
+  ghostMesh.SetColor(own);
+  body.SetColor(own);
+  gm.playerVertexShieldColor.ghostMeshColors.assign(ghostMesh.vertices.size(), shield);
+  gm.playerVertexShieldColor.monsterMeshColors.assign(body.vertices.size(), shield);
+  p.SetShield(5);
+  p.ChangeCharacterType(CharacterType::Ghost);
+  p.ghostTimer = 0.5f;
+  SetFrameTime();
+  p.CheckGhostTimer();
+  ASSERT_TRUE(p.isGhostEndAnim);
+  StepSeconds(0.15);  // both blinks in their painted half
+  ASSERT_EQ(ghostMesh.colors.front(), shield);
+  ASSERT_EQ(body.colors.front(), shield);
+  p.TakingDamage(nullptr);
+  EXPECT_EQ(ghostMesh.colors.front(), own);
+  EXPECT_EQ(body.colors.front(), own);
+}
+
 TEST_F(EatingTest, TurningBackClearsTheSlow) {
   PlayerController& b = Alive(bot(1), GameMode::FFA, 500);
   b.ChangeCharacterType(CharacterType::Ghost);
