@@ -408,11 +408,16 @@ class PlayerController : public SceneObject, public ContactHandler {
   void HitByBomb(Collider& bomb);
 
   MonsterConfig config_;
+  // A life can end in the middle of a blink: the bodies get their own colours back.
+  void OnDisable() override;
+
   // The blinks keep the body's own colours here while they show the shield colours.
   std::vector<Color32> shieldBlinkKept_;
   std::vector<Color32> ghostBlinkKept_;
   RoutineHandle shieldBlink_;
   RoutineHandle ghostBlink_;
+  bool shieldPainted_ = false;  // the body shows the shield colours right now
+  bool ghostPainted_ = false;
   mutable std::vector<Collider*> hits_;  // reused by the spawn search
   std::vector<std::unique_ptr<Mesh>> meshes_;  // this monster's own copies of its meshes
   std::vector<std::unique_ptr<SceneObject>> parts_;

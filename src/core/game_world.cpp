@@ -5,6 +5,7 @@
 #include "core/camera.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
+#include "core/food_config.h"
 #include "core/nick_name_list.h"
 #include "core/update_manager.h"
 #include "hud/in_game_ui_manager.h"
@@ -103,6 +104,7 @@ bool GameWorld::Load(std::string& error) {
   GameManager& gm = *gameManager;
   std::string scenePath = DataPath(dataPath, "scene.json");
   if (!LoadSceneConfig(scenePath, gm, cameraSettings, error)) return false;
+  if (!LoadFarmConfig(scenePath, gm, *farm, error)) return false;
   if (!catalogue.Load(DataPath(dataPath, "catalogue.json"), error)) return false;
   if (!CheckSceneAgainstCatalogue(scenePath, gm, catalogue, error)) return false;
   if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;

@@ -78,9 +78,9 @@ TEST_F(StartUp, MonstersAreCreatedOnceAndInactive) {
     EXPECT_LT(static_cast<int>(p->aiController->skillLevel), 3);
   }
   EXPECT_EQ(world.updateManager->playerCount, gm().playerCount);
-  // Nothing is created during the matches that follow.
-  uint64_t created = engine.ObjectsCreated();
+  // Nothing is created during the matches that follow (the loading sequence makes the food field).
   world.RunSeconds(world.LoadingSeconds() + 0.1);
+  uint64_t created = engine.ObjectsCreated();
   ASSERT_TRUE(world.PlayFromMenus(GameManager::GameMode::Tag));
   StepSeconds(3);
   BackToMenus();
