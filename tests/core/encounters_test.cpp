@@ -87,7 +87,9 @@ TEST_F(EncountersTest, MonstersEatOnlyWhatIsClearlySmaller) {
     gm.CollisionBetweenPlayers(&a, &b);
     EXPECT_EQ(a.isDeath, c.firstDies) << c.m1 << " " << c.m2;
     EXPECT_EQ(b.isDeath, c.secondDies) << c.m1 << " " << c.m2;
-    if (c.secondDies) EXPECT_EQ(a.currentMass, c.m1 + c.m2 * 7 / 10);  // a bot's share at Normal
+    if (c.secondDies) {
+      EXPECT_EQ(a.currentMass, c.m1 + c.m2 * 7 / 10);  // a bot's share at Normal
+    }
   }
 }
 
@@ -239,7 +241,9 @@ TEST_F(EncountersTest, SameColoursNeverEatEachOtherAndTheLighterBotTurnsAway) {
     StepFrames(3);
     EXPECT_EQ(small.isDeath, !c.sameColour) << static_cast<int>(c.mode);
     EXPECT_FALSE(big.isDeath);
-    if (c.sameColour) EXPECT_GT(small.aiController->changePositionPatrolCount, smallTurns);
+    if (c.sameColour) {
+      EXPECT_GT(small.aiController->changePositionPatrolCount, smallTurns);
+    }
     EXPECT_EQ(big.aiController->changePositionPatrolCount, bigTurns);
     small.SetActive(false);
     big.SetActive(false);
