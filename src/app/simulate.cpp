@@ -1,14 +1,31 @@
 // --simulate: boots the game headless in the start-up order, starts a match in the chosen mode the
 // way the connecting screen does, runs the given simulated seconds and prints a JSON summary.
+//
+// The run plays on after the player's death the way the game does: the bots keep playing. With
+// --autopilot a bot brain steers the player's monster, and with --matches N the end menu's
+// play-again button starts the next match until N have started. A break is answered at once the
+// way the continue button does once its advert has closed. Every frame is timed (wall clock, the
+// whole frame) and checked against the invariants of a running match.
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "actor/player_controller.h"
 #include "app/modes.h"
+#include "app/simulate_autopilot.h"
+#include "app/simulate_invariants.h"
+#include "core/arena_walls.h"
+#include "core/farm_manager.h"
 #include "core/game_manager.h"
 #include "core/game_world.h"
+#include "core/match_events.h"
+#include "hud/in_game_ui_manager.h"
+#include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -18,12 +35,62 @@ namespace mu {
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // The mode named on the command line (ffa, teams, tag, br).
 GameManager::GameMode ParseMode(const std::string& name) {
   for (auto m : {GameManager::GameMode::FFA, GameManager::GameMode::Teams, GameManager::GameMode::Tag,
                  GameManager::GameMode::BattleRoyale})
     if (name == GameManager::GameModeCommandName(m)) return m;
   return GameManager::GameMode::Last;
+}
+
+// Grows one arena range about its centre by `factor`.
+void Grow(std::array<int32_t, 2>& range, double factor) {
+  double c = 0.5 * (range[0] + range[1]);
+  double half = 0.5 * (range[1] - range[0]) * factor;
+  range = {static_cast<int32_t>(std::floor(c - half)), static_cast<int32_t>(std::ceil(c + half))};
+}
+
+// --food N: the count replaces the configured one and the arena grows (never shrinks) so that the
+// food per unit of area stays as configured.
+void OverrideFood(GameManager& gm, FarmManager& farm, int food) {
+  int configured = farm.foodCount;
+  farm.foodCount = food;
+  if (configured <= 0 || food <= configured) return;
+  double factor = std::sqrt(static_cast<double>(food) / configured);
+  Grow(gm.areaRangeX, factor);
+  Grow(gm.areaRangeY, factor);
+  Grow(gm.battleRoyaleAreaRangeX, factor);
+  Grow(gm.battleRoyaleAreaRangeY, factor);
+}
+
+// The value at fraction q of the sorted frame times (nearest rank).
+double Percentile(std::vector<float>& ms, double q) {
+  if (ms.empty()) return 0;
+  size_t k = std::min(ms.size() - 1, static_cast<size_t>(q * static_cast<double>(ms.size())));
+  std::nth_element(ms.begin(), ms.begin() + static_cast<std::ptrdiff_t>(k), ms.end());
+  return ms[k];
+}
+
+// The menus and panels a player answers between frames: the continue button of a break (its
+// advert closes at once headless), and with more matches to play the extra-life offer declined and
+// the end menu's play-again button.
+void AnswerScreens(GameWorld& world, bool playAgain) {
+  GameManager& gm = *world.gameManager;
+  InGameUIManager* hud = world.hud.get();
+  PlayerController* player = gm.playerInGame;
+  if (gm.isBreakTime && hud && hud->isBreakTimePanelShown && player && player->activeSelf()) {
+    gm.SetBreakTimeOff();
+    hud->HideBreakTimePanel();
+  }
+  if (!playAgain) return;
+  MenuUIManager& menus = *world.menus;
+  if (menus.IsMenuShown(MenuUIManager::MenuType::ExtraLifeMenu)) {
+    menus.ClickNoThanksButtonExtraLifeMenu();
+  } else if (menus.IsMenuShown(MenuUIManager::MenuType::EndMenu)) {
+    menus.ClickPlayAgainButtonEndMenu();
+  }
 }
 
 }  // namespace
@@ -34,7 +101,7 @@ int RunSimulate(const AppOptions& o) {
     std::fprintf(stderr, "munchora3d: --mode expects ffa, teams, tag or br, got '%s'\n", o.mode.c_str());
     return 2;
   }
-  auto wallStart = std::chrono::steady_clock::now();
+  auto wallStart = Clock::now();
 
   BootOptions boot;
   boot.dataDir = o.dataDir;
@@ -66,23 +133,60 @@ int RunSimulate(const AppOptions& o) {
                  gm.tagModeColorCount);
     return 2;
   }
+  if (o.food >= 0) {
+    OverrideFood(gm, *world.farm, o.food);
+    world.arenaWalls->Fit(gm.areaRangeX, gm.areaRangeY);
+  }
+  Engine& engine = *ctx.engine;
+
+  MatchEvents events(&engine.time);
+  if (!o.eventsFile.empty() && !events.Open(o.eventsFile)) {
+    std::fprintf(stderr, "munchora3d: cannot write the events to '%s'\n", o.eventsFile.c_str());
+    return 1;
+  }
+  events.Install();
+  // The brain is a scene object: made with the rest, before the loaded state is taken.
+  std::unique_ptr<SimulateAutopilot> autopilot;
+  if (o.autopilot) autopilot = std::make_unique<SimulateAutopilot>(engine, gm);
+  int matches = o.autopilot ? std::max(1, o.matches) : 1;
+
   world.StartUp();
   world.RunSeconds(world.LoadingSeconds());
-  Engine& engine = *ctx.engine;
   if (!world.PlayFromMenus(mode)) {
     std::fprintf(stderr, "munchora3d: the match did not start (the connecting screen found no network)\n");
     return 1;
   }
-  // Frames and seconds count from the start of the match.
+  SimulateInvariants invariants;
+  invariants.Baseline(engine);
+
+  // Frames and seconds count from the start of the first match.
   int64_t framesBefore = engine.time.frameCount;
   double simBefore = engine.time.timeAsDouble;
   double seconds = o.seconds < 0 ? 10.0 : o.seconds;
-  world.RunSeconds(seconds);
+  std::vector<float> frameMs;
+  frameMs.reserve(static_cast<size_t>(seconds * 60.0) + 16);
+  int32_t maxMass = 0;
+  for (const PlayerController* p : gm.playerList) maxMass = std::max(maxMass, p->currentMass);
+
+  // Counted in frames: an advert that stops game time must not stop the run.
+  const double dt = 1.0 / 60.0;
+  const int64_t frames = static_cast<int64_t>(std::llround(seconds * 60.0));
+  for (int64_t f = 0; f < frames; ++f) {
+    auto t0 = Clock::now();
+    engine.Frame(dt);
+    frameMs.push_back(std::chrono::duration<float, std::milli>(Clock::now() - t0).count());
+    invariants.Check(engine, gm, engine.time.timeAsDouble - simBefore);
+    for (const PlayerController* p : gm.playerList)
+      if (p->activeSelf()) maxMass = std::max(maxMass, p->currentMass);
+    AnswerScreens(world, gm.matchesStarted < matches);
+  }
 
   int alive = 0;
   for (PlayerController* p : gm.playerList) alive += p->activeSelf() ? 1 : 0;
-  double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  events.Close();
+  double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
 
+  const MatchEvents::Counts& c = events.counts;
   nlohmann::json summary = {
       {"mode", o.mode},
       {"seed", ctx.seed},
@@ -91,12 +195,25 @@ int RunSimulate(const AppOptions& o) {
       {"wall_seconds", wall},
       {"monsters", gm.playerList.size()},
       {"monsters_alive", alive},
+      {"alive_at_end", alive},
       {"player_alive", gm.playerInGame && gm.playerInGame->activeSelf()},
       {"player_mass", gm.playerInGame ? gm.playerInGame->currentMass : 0},
+      {"autopilot", o.autopilot},
       {"matches_started", gm.matchesStarted},
+      {"matches_ended", c.matchEnds},
       {"arena_setups", gm.arenaSetups},
       {"game_state", gm.currentGameState == GameManager::GameState::Game ? "Game" : "Menu"},
       {"break_time", gm.isBreakTime},
+      {"kills", c.kills},
+      {"deaths", c.deaths},
+      {"respawns", c.respawns},
+      {"max_mass", maxMass},
+      {"food_eaten", c.foodEaten},
+      {"events", c.events},
+      {"frame_ms_p50", Percentile(frameMs, 0.50)},
+      {"frame_ms_p99", Percentile(frameMs, 0.99)},
+      {"invariant_violations", invariants.violations},
+      {"violations", invariants.described},
       {"start_up", gm.startUpLog},
   };
   std::string text = summary.dump(2) + "\n";

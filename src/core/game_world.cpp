@@ -2,6 +2,7 @@
 
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
+#include "core/arena_walls.h"
 #include "core/camera.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
@@ -46,6 +47,7 @@ void GameWorld::Build(DeviceServices* services) {
   deathParticlesParent = std::make_unique<SceneObject>("DeathParticles");
   battleRoyaleObjects = std::make_unique<SceneObject>("BattleRoyaleObjects");
   battleRoyaleObjects->SetActive(false);
+  arenaWalls = std::make_unique<ArenaWalls>();
   mainCamera = std::make_unique<Camera>("Main Camera");
   followCamera = std::make_unique<FollowCamera>("FollowCamera");
 
@@ -112,6 +114,7 @@ bool GameWorld::Load(std::string& error) {
   if (!LoadAiSettings(DataPath(dataPath, "ai.json"), AiController::settings, error)) return false;
 
   if (options.bots >= 0) gm.playerCount = options.bots + 1;
+  arenaWalls->Fit(gm.areaRangeX, gm.areaRangeY);
   gm.playerColors = catalogue.palette;
   gm.playerEliteColors = catalogue.elitePalette;
   followCamera->inGameAngleX = cameraSettings.inGameAngleX;

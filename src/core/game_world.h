@@ -34,6 +34,7 @@ class QuestManager;
 class AudioManager;
 class AdsManager;
 class AnalyticsManager;
+class ArenaWalls;
 
 struct GameWorldOptions {
   int bots = -1;  // override of the configured bot count (< 0: configured)
@@ -86,6 +87,7 @@ class GameWorld {
   std::unique_ptr<SceneObject> bombsParent;
   std::unique_ptr<SceneObject> deathParticlesParent;
   std::unique_ptr<SceneObject> battleRoyaleObjects;
+  std::unique_ptr<ArenaWalls> arenaWalls;  // round the arena floor, fitted to its ranges by Load
   std::unique_ptr<Camera> mainCamera;
   std::unique_ptr<FollowCamera> followCamera;
 

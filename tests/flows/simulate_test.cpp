@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <map>
 #include <sstream>
+#include <vector>
 
 #include "support/test_world.h"
 
@@ -62,8 +64,10 @@ TEST(Simulate, SameSeedSameSummary) {
   SimRun second = Simulate(b, "--mode tag --seconds 4 --seed 5");
   ASSERT_EQ(first.exitCode, 0) << first.stderrText;
   ASSERT_EQ(second.exitCode, 0) << second.stderrText;
-  first.summary.erase("wall_seconds");
-  second.summary.erase("wall_seconds");
+  for (const char* wallClock : {"wall_seconds", "frame_ms_p50", "frame_ms_p99"}) {
+    first.summary.erase(wallClock);
+    second.summary.erase(wallClock);
+  }
   EXPECT_EQ(first.summary, second.summary);
 }
 
@@ -77,6 +81,109 @@ TEST(Simulate, BadDataStopsWithOneLineAndAnErrorCode) {
   EXPECT_NE(r.exitCode, 0);
   EXPECT_NE(r.stderrText.find("scene.json"), std::string::npos) << r.stderrText;
   EXPECT_EQ(std::count(r.stderrText.begin(), r.stderrText.end(), '\n'), 1) << r.stderrText;
+}
+
+// Every line of an event stream, parsed; an unparsable line fails the test.
+std::vector<nlohmann::json> ReadEvents(const std::string& path) {
+  std::vector<nlohmann::json> events;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    auto e = nlohmann::json::parse(line, nullptr, false);
+    EXPECT_TRUE(e.is_object()) << line;
+    if (e.is_object()) events.push_back(std::move(e));
+  }
+  return events;
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Ten minutes in every mode with the autopilot: the run holds every invariant, and its stream
+// tells the same story as its summary.
+TEST(Simulate, TenMinutesInEveryModeKeepTheInvariantsAndTheStreamMatchesTheSummary) {
+  TempDir dir;
+  for (std::string mode : {"ffa", "teams", "tag", "br"}) {
+    std::string events = dir.str() + "/events.jsonl";
+    SimRun r = Simulate(dir, "--mode " + mode + " --seconds 600 --seed 4 --autopilot --matches 3 --events '" + events + "'");
+    ASSERT_EQ(r.exitCode, 0) << mode << ": " << r.stderrText;
+    const auto& s = r.summary;
+    ASSERT_TRUE(s.is_object()) << mode;
+    EXPECT_EQ(s["invariant_violations"], 0) << mode << ": " << s["violations"].dump();
+    EXPECT_GT(s["kills"].get<int>(), 0) << mode;
+    EXPECT_LE(s["frame_ms_p50"].get<double>(), s["frame_ms_p99"].get<double>()) << mode;
+    EXPECT_LE(s["alive_at_end"].get<int>(), s["monsters"].get<int>()) << mode;
+
+    std::vector<nlohmann::json> ev = ReadEvents(events);
+    ASSERT_FALSE(ev.empty()) << mode;
+    EXPECT_EQ(ev.front()["type"], "match_start") << mode;
+    EXPECT_EQ(static_cast<int64_t>(ev.size()), s["events"].get<int64_t>()) << mode;
+    std::map<std::string, int> count;
+    double lastT = 0;
+    const bool teams = mode == "teams", tag = mode == "tag";
+    for (size_t i = 0; i < ev.size(); ++i) {
+      const auto& e = ev[i];
+      std::string type = e["type"];
+      ++count[type];
+      double t = e["t"];
+      if (type == "match_start") {
+        EXPECT_EQ(e["mode"], mode);
+        EXPECT_EQ(t, 0.0);
+      } else {
+        EXPECT_GE(t, lastT) << mode << " line " << i;  // time runs forward within a match
+      }
+      lastT = t;
+      if (type == "kill") {
+        // Rivals only, named by index, with the colours of the mode and null elsewhere.
+        EXPECT_NE(e["killer"], e["victim"]);
+        EXPECT_EQ(e["killer_team"].is_string(), teams) << e.dump();
+        EXPECT_EQ(e["killer_tag"].is_string(), tag) << e.dump();
+        if (teams) EXPECT_NE(e["killer_team"], e["victim_team"]) << e.dump();
+        if (tag) EXPECT_NE(e["killer_tag"], e["victim_tag"]) << e.dump();
+        EXPECT_EQ(e["victim_shield"], false) << e.dump();
+        if (e["killer_ghost"] == true) EXPECT_EQ(e["killer_mass"], e["killer_mass_after"]) << e.dump();
+        // The victim's death follows in the same step.
+        ASSERT_LT(i + 1, ev.size());
+        EXPECT_EQ(ev[i + 1]["type"], "death");
+        EXPECT_EQ(ev[i + 1]["victim"], e["victim"]);
+        EXPECT_EQ(ev[i + 1]["cause"], "eaten");
+        EXPECT_EQ(ev[i + 1]["t"], e["t"]);
+      }
+      if (type == "respawn") {
+        EXPECT_NE(mode, "br") << "nobody comes back in battle royale";
+        EXPECT_EQ(e["team"].is_string(), teams) << e.dump();
+        EXPECT_EQ(e["tag"].is_string(), tag) << e.dump();
+      }
+      if (type == "boost" || type == "bomb") EXPECT_GE(e["mass"].get<int>(), 0);
+    }
+    EXPECT_EQ(count["kill"], s["kills"]) << mode;
+    EXPECT_EQ(count["death"], s["deaths"]) << mode;
+    EXPECT_EQ(count["respawn"], s["respawns"]) << mode;
+    EXPECT_EQ(count["match_start"], s["matches_started"]) << mode;
+    EXPECT_EQ(count["match_end"], s["matches_ended"]) << mode;
+    EXPECT_GE(count["death"], count["kill"]) << mode;
+  }
+}
+
+TEST(Simulate, SameSeedSameEventStream) {
+  TempDir a, b;
+  std::string ea = a.str() + "/e.jsonl", eb = b.str() + "/e.jsonl";
+  SimRun first = Simulate(a, "--mode ffa --seconds 90 --seed 9 --autopilot --events '" + ea + "'");
+  SimRun second = Simulate(b, "--mode ffa --seconds 90 --seed 9 --autopilot --events '" + eb + "'");
+  ASSERT_EQ(first.exitCode, 0) << first.stderrText;
+  ASSERT_EQ(second.exitCode, 0) << second.stderrText;
+  std::string streamA = ReadFile(ea);
+  EXPECT_GT(std::count(streamA.begin(), streamA.end(), '\n'), 3);
+  EXPECT_EQ(streamA, ReadFile(eb));
+}
+
+TEST(Simulate, UnwritableEventFileStopsTheRun) {
+  TempDir dir;
+  SimRun r = Simulate(dir, "--mode ffa --seconds 1 --events '" + dir.str() + "/no/such/dir/e.jsonl'");
+  EXPECT_NE(r.exitCode, 0);
+  EXPECT_NE(r.stderrText.find("events"), std::string::npos) << r.stderrText;
 }
 
 }  // namespace
