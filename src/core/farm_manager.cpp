@@ -40,6 +40,12 @@ FarmManager::~FarmManager() {
   // so the thousands of items below are then destroyed without searching sibling lists.
   field_.reset();
   fieldBody_ = nullptr;
+  // The render registry fills a removed entry with its last one: dropping the first picture and
+  // then the rest from the back keeps every search at that one slot instead of walking the list.
+  if (!sprites_.empty()) {
+    sprites_.front().reset();
+    for (size_t i = sprites_.size(); i-- > 1;) sprites_[i].reset();
+  }
   sprites_.clear();
   meshRenderers_.clear();
   items_.clear();
@@ -75,7 +81,6 @@ void FarmManager::SpawnFoods() {
   // 1. Ordinary food: a random fruit each, named after its fruit.
   foodRenderers.reserve(std::max(0, foodCount));
   sprites_.reserve(std::max(0, foodCount));
-  shownFoods_ = 0;
   for (int i = 0; i < foodCount; ++i) {
     Vec2 at = RandomPosition();
     std::string_view sprite;
@@ -88,7 +93,11 @@ void FarmManager::SpawnFoods() {
     foodRenderers.push_back(renderer.get());
     sprites_.push_back(std::move(renderer));
   }
+  shownFoods_ = static_cast<int>(foodRenderers.size());  // renderers start drawn
   ChangeFoodVisible(foodVisibleMultiplier);
+
+  // Room for every food to be eaten at once, so eating never grows the list during a match.
+  inActiveFoods.reserve(static_cast<size_t>(std::max(0, foodCount)) + std::max(0, inVisibleFoodCount));
 
   // 2. Invisible food: edible, never drawn.
   for (int i = 0; i < inVisibleFoodCount; ++i)

@@ -134,7 +134,10 @@ TEST_F(FarmTest, FruitNamesComeFromTheFirstFruitWordOfTheSprite) {
 
 TEST_F(FarmTest, ThinningShowsRenderersUpToFoodCountOverTheMultiplier) {
   farm.foodCount = 400;
+  farm.ChangeFoodVisible(1.8f);  // a share asked for before the field exists holds once it does
   farm.SpawnFoods();
+  ASSERT_EQ(ShownPrefix(), 223);
+  farm.ChangeFoodVisible(1.f);
   ASSERT_EQ(ShownPrefix(), 400);
   // Renderers 0..a shown, a = 400 / multiplier rounded half to even; changes in any order.
   const std::pair<float, int> cases[] = {{1.8f, 223}, {4.5f, 90}, {3.f, 134}, {1.f, 400},
