@@ -19,8 +19,7 @@
 #include "app/modes.h"
 #include "app/simulate_autopilot.h"
 #include "app/simulate_invariants.h"
-#include "core/arena_walls.h"
-#include "core/farm_manager.h"
+#include "app/simulate_setup.h"
 #include "core/game_manager.h"
 #include "core/game_world.h"
 #include "core/match_events.h"
@@ -43,26 +42,6 @@ GameManager::GameMode ParseMode(const std::string& name) {
                  GameManager::GameMode::BattleRoyale})
     if (name == GameManager::GameModeCommandName(m)) return m;
   return GameManager::GameMode::Last;
-}
-
-// Grows one arena range about its centre by `factor`.
-void Grow(std::array<int32_t, 2>& range, double factor) {
-  double c = 0.5 * (range[0] + range[1]);
-  double half = 0.5 * (range[1] - range[0]) * factor;
-  range = {static_cast<int32_t>(std::floor(c - half)), static_cast<int32_t>(std::ceil(c + half))};
-}
-
-// --food N: the count replaces the configured one and the arena grows (never shrinks) so that the
-// food per unit of area stays as configured.
-void OverrideFood(GameManager& gm, FarmManager& farm, int food) {
-  int configured = farm.foodCount;
-  farm.foodCount = food;
-  if (configured <= 0 || food <= configured) return;
-  double factor = std::sqrt(static_cast<double>(food) / configured);
-  Grow(gm.areaRangeX, factor);
-  Grow(gm.areaRangeY, factor);
-  Grow(gm.battleRoyaleAreaRangeX, factor);
-  Grow(gm.battleRoyaleAreaRangeY, factor);
 }
 
 // The value at fraction q of the sorted frame times (nearest rank).
@@ -133,10 +112,7 @@ int RunSimulate(const AppOptions& o) {
                  gm.tagModeColorCount);
     return 2;
   }
-  if (o.food >= 0) {
-    OverrideFood(gm, *world.farm, o.food);
-    world.arenaWalls->Fit(gm.areaRangeX, gm.areaRangeY);
-  }
+  if (o.food >= 0) OverrideFoodCount(world, o.food);
   Engine& engine = *ctx.engine;
 
   MatchEvents events(&engine.time);
