@@ -387,6 +387,7 @@ void AiController::CheckFollowGO() {
     currentState->ToPatrolState();
     return;
   }
+  IAiState* before = currentState;
   // 2. A rival.
   if (followGO->CompareTag(PlayerController::kPlayerTag)) {
     if (PlayerController* o = FollowedPlayer()) DecideAgainstPlayer(*o);
@@ -397,6 +398,9 @@ void AiController::CheckFollowGO() {
   } else if (IsSafeAreaTarget() && playerController->isBattleRoyaleNextSafe) {
     currentState->ToPatrolState();
   }
+  if (settings.debugEnabled && currentState != before)
+    LogDebug("AiController", "{} {} -> {} ({})", playerController->playerName, StateName(before), StateName(currentState),
+             followGO ? followGO->name : std::string("no target"));
 }
 
 void AiController::DecideAgainstPlayer(PlayerController& o) {
@@ -574,6 +578,13 @@ void AiController::CheckBattleRoyaleSafeArea() {
 
 // ---------------------------------------------------------------------------------------------
 // Helpers
+
+const char* AiController::StateName(const IAiState* state) const {
+  if (state && state == patrolState) return "patrol";
+  if (state && state == attackState) return "attack";
+  if (state && state == avoidingState) return "avoid";
+  return "none";
+}
 
 bool AiController::IsPatrolling() const { return currentState && currentState == patrolState; }
 bool AiController::IsAttacking() const { return currentState && currentState == attackState; }

@@ -127,6 +127,8 @@ class AiController : public SceneObject {
   // The base scan radius of the bot: 9 cell sizes + 35.
   float ScanRadius() const;
   bool IsPatrolling() const;
+  // "patrol", "attack", "avoid" (or "none") for one of this brain's states, for log lines.
+  const char* StateName(const IAiState* state) const;
   bool IsAttacking() const;
   bool IsAvoiding() const;
   // The target is the battle-royale safe-area centre.

@@ -169,6 +169,19 @@ TEST_F(DecisionTest, DelaysAreWholeSecondsFromTheSkillsRange) {
   }
 }
 
+TEST_F(DecisionTest, ASkillOutsideTheThreeLevelsFiresAtOnce) {
+  Face(1000, 500, SkillLevel::Last);
+  ai().isCanBoost = true;
+  b->isCanBoost = true;
+  ai().CheckFollowGO();
+  ASSERT_TRUE(ai().IsAttacking());
+  EXPECT_TRUE(ai().checkAttackBoostTimer);
+  EXPECT_EQ(ai().attackBoostTimer, 0);
+  ai().CheckTimer();
+  EXPECT_FALSE(ai().checkAttackBoostTimer);
+  EXPECT_FALSE(b->isCanBoost);  // boosted in the first frame
+}
+
 TEST_F(DecisionTest, DelaysRunOnlyWhileChasingOrFleeingARivalInReach) {
   Face(1000, 500);
   ai().isCanBoost = true;
