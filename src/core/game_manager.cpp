@@ -411,7 +411,11 @@ bool LighterFirst(const PlayerController* a, const PlayerController* b) { return
 bool HeavierFirst(const PlayerController* a, const PlayerController* b) { return a->currentMass > b->currentMass; }
 }  // namespace
 
-void GameManager::CheckPlayersSort() { sortedPlayerList = GetSortedPlayerList(false); }
+// Sorts in place: the list keeps its storage, so the repeating sort allocates nothing.
+void GameManager::CheckPlayersSort() {
+  sortedPlayerList.assign(playerList.begin(), playerList.end());
+  std::sort(sortedPlayerList.begin(), sortedPlayerList.end(), LighterFirst);
+}
 
 std::vector<PlayerController*> GameManager::GetSortedPlayerList(bool pDescending) const {
   std::vector<PlayerController*> list = playerList;
