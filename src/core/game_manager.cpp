@@ -5,6 +5,8 @@
 
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
+#include "core/battle_royale_arena.h"
+#include "core/battle_royale_center_collider.h"
 #include "core/camera.h"
 #include "core/catalogue.h"
 #include "core/default_prefs.h"
@@ -33,9 +35,11 @@ GameManager* GameManager::instance = nullptr;
 
 GameManager::GameManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
   if (!instance) instance = this;
+  updateHook_ = engine().AddHook(Phase::Update, this, [this] { Update(); });
 }
 
 GameManager::~GameManager() {
+  engine().RemoveHook(updateHook_);
   CancelInvoke();
   StopAllRoutines();
   if (instance == this) instance = nullptr;
@@ -131,6 +135,7 @@ void GameManager::SpawnPlayer() {
       ownedBrains_.push_back(std::move(brain));
     }
     p->playerIndex = i;
+    AttachBattleRoyaleCenterCollider(p);
     p->SetEyeMaskMaterialPropertyBlock();
     playerList.push_back(p);
     p->SetActive(false);
@@ -518,19 +523,7 @@ void GameManager::SetUpBot(PlayerController* bot) {
   SetRandomAiInfo(bot, battleRoyale ? 200 : 2000);
 }
 
-void GameManager::StartBattleRoyale() {
-  // The safe area's stages, pivots and shrinking come with the battle-royale work; the start sets
-  // what the rest of the match relies on.
-  isLastSafeAreaStage = false;
-  battleRoyaleAreaRangeX = areaRangeX;
-  battleRoyaleAreaRangeY = areaRangeY;
-  currentSafeAreaStage = -1;
-  isStartedBattleRoyale = true;
-  alivePlayersCount = playerCount;
-  joinSameServerCount = joinSameServerMaxCount;
-}
-
-void GameManager::CheckDeadPlayerBattleRoyale() { --alivePlayersCount; }
+// The battle-royale start, the safe area and the closing: battle_royale.cpp.
 
 // ---------------------------------------------------------------------------------------------
 // Bot identities and skill levels

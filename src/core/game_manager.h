@@ -29,6 +29,8 @@ class Catalogue;
 class PlayerPrefs;
 class Notifications;
 struct MonsterConfig;
+class BattleRoyaleArena;
+class BattleRoyaleCenterCollider;
 
 class GameManager : public SceneObject {
  public:
@@ -215,6 +217,31 @@ class GameManager : public SceneObject {
   void StartBattleRoyale();
   // A monster died in battle royale.
   void CheckDeadPlayerBattleRoyale();
+
+  // --- Battle royale safe area (battle_royale.cpp) ---
+  // The per-frame step: the countdown or the shrink of the safe area, then the closing check.
+  void Update();
+  // Counts the current stage's countdown down; at its end the shrink starts.
+  void CheckSafeArea();
+  // Shrinks the safe area towards the current stage's size; at that size the next stage starts.
+  void MoveSafeArea();
+  // Starts the next stage's countdown with its outline shown, or fixes the area after the last.
+  void NextSafeArea();
+  // The playable range: the safe area's collider bounds, 10 units inside, rounded halves to even.
+  void SetBattleRoyaleAreaRange();
+  // At most one monster left: the arena closes 1.5 s later ("CloseBattleRoyaleArena").
+  void CheckBattleRoyaleClosingArena();
+  // The end of a battle royale: every monster still in the arena dies without a killer.
+  void CloseBattleRoyaleArena();
+  // Gives a monster its centre trigger's handler (at spawn).
+  void AttachBattleRoyaleCenterCollider(PlayerController* monster);
+  // Fits the area's colliders and pictures after the pivots changed (no-op without the arena).
+  void FitBattleRoyaleArea(bool next);
+  // The safe area's objects (built by the game world; null in bare set-ups) and every monster's
+  // centre trigger handler, in playerList order.
+  std::unique_ptr<BattleRoyaleArena> battleRoyaleArena;
+  std::vector<std::unique_ptr<BattleRoyaleCenterCollider>> battleRoyaleCenterColliders;
+  float battleRoyalePivotX = 0, battleRoyalePivotY = 0;  // the pivot drawn at this start, in arena units
   int arenaSetups = 0;     // ChangeGameMode runs that set an arena up
   int matchesStarted = 0;  // StartGame runs
 
@@ -267,6 +294,7 @@ class GameManager : public SceneObject {
 
   std::vector<std::unique_ptr<PlayerController>> ownedMonsters_;
   std::vector<std::unique_ptr<AiController>> ownedBrains_;
+  uint64_t updateHook_ = 0;
 };
 
 }  // namespace mu

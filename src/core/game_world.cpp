@@ -3,6 +3,7 @@
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
 #include "core/arena_walls.h"
+#include "core/battle_royale_arena.h"
 #include "core/camera.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
@@ -77,6 +78,7 @@ void GameWorld::Build(DeviceServices* services) {
   gm.bombsParent = bombsParent.get();
   gm.deathParticlesParent = deathParticlesParent.get();
   gm.battleRoyaleObjects = battleRoyaleObjects.get();
+  gm.battleRoyaleArena = std::make_unique<BattleRoyaleArena>(gm, *battleRoyaleObjects);
   gm.mainCamera = mainCamera.get();
   gm.followCamera = followCamera.get();
   gm.playerVertexMaterial = &playerVertexMaterial;

@@ -57,6 +57,13 @@ bool LoadSceneConfig(const std::string& path, GameManager& gm, SceneCameraSettin
     stage.size = s.Vec3("size");
     if (s.ok() && (stage.size.x <= 0 || stage.size.y <= 0 || stage.size.x > gm.safeAreaStartSize))
       s.Fail("size", "expected a positive scale no larger than safeAreaStartSize");
+    // The area is 6 x scale x the arena's size, and the bots' playable range keeps 10 units from
+    // each of its edges: a smaller area would leave them no range at all.
+    float w = 6.f * stage.size.x * static_cast<float>(gm.areaRangeX[1] - gm.areaRangeX[0]);
+    float h = 6.f * stage.size.y * static_cast<float>(gm.areaRangeY[1] - gm.areaRangeY[0]);
+    if (s.ok() && (w <= 20.f || h <= 20.f))
+      s.Fail("size", "expected an area wider than the 20 units its playable range keeps from the edges "
+                     "(6 x size x the arena's size > 20)");
     gm.safeAreaStages.push_back(stage);
   }
 

@@ -75,6 +75,19 @@ void InGameUIManager::ShowCustomNotification(NotificationType type, const std::s
   lastNotificationColor = color;
 }
 
+void InGameUIManager::InitBattleRoyaleMap(float pivotX, float pivotY) {
+  ++battleRoyaleMapInits;
+  battleRoyaleMapPivotX = pivotX;
+  battleRoyaleMapPivotY = pivotY;
+  CheckBattleRoyaleAlivePlayers();
+}
+
+void InGameUIManager::CheckBattleRoyaleMapSize() { ++battleRoyaleMapSizeChecks; }
+
+void InGameUIManager::CheckBattleRoyaleAlivePlayers() {
+  if (GameManager::instance) battleRoyaleAlivePlayersShown = GameManager::instance->alivePlayersCount;
+}
+
 void InGameUIManager::CloseArena() {
   if (GameManager::instance && GameManager::instance->playerInGame)
     GameManager::instance->playerInGame->currentBreakTime = 0;

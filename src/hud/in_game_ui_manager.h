@@ -66,6 +66,20 @@ class InGameUIManager : public SceneObject {
   std::string lastNotificationName;
   TagModeColor lastNotificationColor = TagModeColor::Blue;
 
+  // Battle royale minimap and alive count. For now they keep what the minimap and the alive text
+  // would show (the drawing comes with the HUD work).
+  // Sets the minimap up for a new battle royale whose area shrinks towards (pivotX, pivotY), in
+  // the arena's units (-0.5 .. 0.5 from its centre).
+  void InitBattleRoyaleMap(float pivotX, float pivotY);
+  // The safe area changed its stage: the minimap redraws the next area's outline.
+  void CheckBattleRoyaleMapSize();
+  // The number of monsters still alive changed: the alive text shows the game manager's count.
+  void CheckBattleRoyaleAlivePlayers();
+  float battleRoyaleMapPivotX = 0, battleRoyaleMapPivotY = 0;
+  int battleRoyaleMapInits = 0;
+  int battleRoyaleMapSizeChecks = 0;
+  int battleRoyaleAlivePlayersShown = 0;
+
  private:
   Routine ClosingArena();
   RoutineHandle closingRoutine_;
