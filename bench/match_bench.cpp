@@ -26,6 +26,7 @@
 #include "app/simulate_setup.h"
 #include "core/game_manager.h"
 #include "core/game_world.h"
+#include "core/match_events.h"
 #include "platform/config.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
@@ -321,6 +322,14 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.SkipWithError("allocation counting is off in sanitizer builds");
     return;
   }
+  // The event stream is written too, as a --simulate --events run writes it.
+  static mu::MatchEvents events(&m.engine.time);
+  if (!events.IsOpen() && !events.Open("/dev/null")) {
+    state.SkipWithError("cannot open /dev/null for the event stream");
+    return;
+  }
+  events.Install();
+  m.world.RunFrames(60);  // the stream's buffer is made by its first line
   uint64_t before = g_allocations;
   Clock::duration spent{};
   int64_t frames = 0;
@@ -331,7 +340,9 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     ++frames;
   }
   uint64_t allocations = g_allocations - before;
+  mu::MatchEvents::instance = nullptr;
   Report(state, spent, frames);
+  state.counters["events"] = static_cast<double>(events.counts.events);
   state.counters["allocations"] = static_cast<double>(allocations);
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
