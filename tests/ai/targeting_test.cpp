@@ -41,6 +41,23 @@ TEST_F(TargetingTest, NeverTargetsATeamMateOrItsOwnTagColour) {
   EXPECT_EQ(Ai(bot(1)).followGO, &bot(2));
 }
 
+TEST_F(TargetingTest, BattleRoyaleHuntsEveryOtherMonsterAndNoModeAfterItAnyone) {
+  // Battle royale is every monster for itself (its last-stage and safe-area rules hunt rivals).
+  struct Case {
+    GameMode mode;
+    bool targets;
+  } cases[] = {{GameMode::BattleRoyale, true}, {GameMode::Last, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    gm.currentGameMode = c.mode;
+    PlayerController& b = Bot(1, 0, 0, 1000);
+    PlayerController& prey = Bot(2, 10, 0, 500);
+    Ai(b).followGO = nullptr;
+    Ai(b).GetClosestObject();
+    EXPECT_EQ(Ai(b).followGO, c.targets ? &prey : nullptr);
+  }
+}
+
 TEST_F(TargetingTest, TwoMonstersAtMaximumSizeIgnoreEachOther) {
   // A ghost bot takes the heaviest rival whatever its size, unless both are as big as can be.
   PlayerController& b = Bot(1, 0, 0, 30000);
