@@ -158,6 +158,13 @@ size_t FarmManager::AddTemplateLook(const ItemTemplate& t) {
   Mesh mesh = t.mesh == "box" ? Mesh::Box({t.size, t.size, t.size})
               : t.mesh == "cylinder" ? Mesh::Cylinder(r, t.size * 0.6f)
                                      : Mesh::Sphere(r, 10, 16);
+  if (t.mesh == "cylinder") {
+    // Stood on the arena floor: its axis towards the camera, so it reads as a round dish.
+    Quat up = Quat::Euler({90, 0, 0});
+    for (Vec3& v : mesh.vertices) v = up * v;
+    for (Vec3& n : mesh.normals) n = up * n;
+    mesh.MarkChanged();
+  }
   mesh.name = t.name;
   meshes_.push_back(std::make_unique<Mesh>(std::move(mesh)));
   materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(t.name, t.color)));
