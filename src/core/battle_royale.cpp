@@ -179,8 +179,11 @@ void GameManager::CheckBattleRoyaleClosingArena() {
 void GameManager::CloseBattleRoyaleArena() {
   // The set-up of a new battle royale cancels a waiting closing; another mode must not meet one.
   if (currentGameMode != GameMode::BattleRoyale) return;
-  for (PlayerController* p : playerList)
-    if (p->activeSelf()) p->TakingDamage(nullptr);
+  for (PlayerController* p : playerList) {
+    if (!p->activeSelf()) continue;
+    MatchEvents::NextDeathCause(DeathCause::Closing);
+    p->TakingDamage(nullptr);
+  }
 }
 
 void GameManager::FitBattleRoyaleArea(bool next) {
