@@ -211,6 +211,21 @@ TEST_F(StatesTest, ACornerEscapeSlidesAlongTheWallForOneAndAHalfSeconds) {
   }
 }
 
+TEST_F(StatesTest, ACornerEscapeMovesTheMonsterAwayFromTheSideWallAlongTheTopWall) {
+  PlayerController& threat = Bot(2, 380, 385, 3000);
+  Place(*b, 395, 395);
+  FleeFrom(threat);
+  avoid->cornerTime = 0;
+  ai().moveVector = {0.6f, 0, 0.8f};
+  uint64_t hook = engine.AddHook(Phase::Update, nullptr, [this] { ai().UpdateState(); });
+  StepFrames(60);  // one second of the escape, with physics and the bot's own scans running
+  engine.RemoveHook(hook);
+  EXPECT_EQ(ai().currentState, avoid);
+  EXPECT_EQ(ai().moveVector, Vec3(1, 0, 0));
+  EXPECT_LT(b->Position2D().x, 393);              // slid left, away from the right wall
+  EXPECT_NEAR(b->Position2D().y, 395, 0.5f);      // along the top wall
+}
+
 TEST_F(StatesTest, AtAWallTheBotFleesAlongItOrFromTheThreatsEdgeOnTheWallSide) {
   // Top wall (box top 395 - 6 = 389), threat below and to the left.
   PlayerController& threat = Bot(2, -10, 380, 3000);
