@@ -2,6 +2,7 @@
 // spacing (and its bound), the refill timers, food colours, XpFood and the configuration.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,7 @@
 #include "platform/config.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics_contact_handler.h"
 #include "platform/render_components.h"
 #include "platform/scheduler.h"
 #include "support/test_world.h"
@@ -256,8 +258,21 @@ TEST_F(FarmTest, EatenFoodComesBackElsewhereWithinFiveSeconds) {
   EXPECT_TRUE(farm.inActiveFoods.empty());
   EXPECT_NE(apple.transform.position(), was);
   EXPECT_TRUE(InArena(At(apple), 0));
-  // Its trigger moved with it.
-  EXPECT_EQ(engine.physics().OverlapCircle(At(apple), 0.1f, 1u << kFoodLayer)->object().name, apple.name);
+  // Its trigger moved with it: a monster arriving there touches it.
+  struct Eater : ContactHandler {
+    std::vector<SceneObject*> touched;
+    void OnTriggerEnter(Collider&, Collider& other) override { touched.push_back(&other.object()); }
+  } eater;
+  SceneObject& m = Monster(At(apple) + Vec2{5, 0}, 0.3f);
+  Rigidbody& body = *engine.physics().FindBody(m);
+  body.SetType(Rigidbody::Type::Dynamic);
+  body.SetHandler(&eater);
+  auto touchedApple = [&] { return std::find(eater.touched.begin(), eater.touched.end(), &apple) != eater.touched.end(); };
+  StepFrames(3);
+  EXPECT_FALSE(touchedApple());
+  m.transform.SetPosition({At(apple).x, At(apple).y, 0});
+  StepFrames(3);
+  EXPECT_TRUE(touchedApple());
 }
 
 TEST_F(FarmTest, MatchTimersBringMegaFoodBackAndStartAtTheirDrawnDelays) {
