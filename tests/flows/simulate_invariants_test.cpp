@@ -2,7 +2,9 @@
 // fault is caught and described.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <memory>
 
 #include "actor/player_controller.h"
 #include "app/simulate_invariants.h"
@@ -57,13 +59,15 @@ TEST_F(Invariants, EachFaultIsCaughtAndDescribed) {
     const char* words;
   };
   Vec3 kept = Bot(3).transform.position();
+  std::unique_ptr<SceneObject> late;
   const float nan = std::numeric_limits<float>::quiet_NaN();
   std::vector<Case> cases = {
       {"negative mass", [&] { Bot(2).currentMass = -1; }, [&] { Bot(2).currentMass = 100; }, "mass -1"},
       {"outside the arena", [&] { Bot(3).transform.SetPosition({gm.areaRangeX[1] + 50.f, 0, 0}); },
        [&] { Bot(3).transform.SetPosition(kept); }, "outside the arena"},
       {"alive count", [&] { gm.alivePlayersCount += 1; }, [&] { gm.alivePlayersCount -= 1; }, "counts"},
-      {"object made after loading", [&] { static SceneObject late("Late"); }, [] {}, "scene objects changed"},
+      {"object made after loading", [&] { late = std::make_unique<SceneObject>("Late"); }, [&] { late.reset(); },
+       "scene objects changed"},
       // Last: a body at a NaN place does not come back.
       {"not a number", [&] { Bot(4).transform.SetPosition({nan, 0, 0}); }, [] {}, "monster 4 at (nan"},
   };
