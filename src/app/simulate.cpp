@@ -55,21 +55,25 @@ double Percentile(std::vector<float>& ms, double q) {
 // The menus and panels a player answers between frames: the continue button of a break (its
 // advert closes at once headless), and with more matches to play the extra-life offer declined and
 // the end menu's play-again button.
-void AnswerScreens(GameWorld& world, bool playAgain) {
+// Returns whether a break was answered.
+bool AnswerScreens(GameWorld& world, bool playAgain) {
   GameManager& gm = *world.gameManager;
   InGameUIManager* hud = world.hud.get();
   PlayerController* player = gm.playerInGame;
+  bool answered = false;
   if (gm.isBreakTime && hud && hud->isBreakTimePanelShown && player && player->activeSelf()) {
     gm.SetBreakTimeOff();
     hud->HideBreakTimePanel();
+    answered = true;
   }
-  if (!playAgain) return;
+  if (!playAgain) return answered;
   MenuUIManager& menus = *world.menus;
   if (menus.IsMenuShown(MenuUIManager::MenuType::ExtraLifeMenu)) {
     menus.ClickNoThanksButtonExtraLifeMenu();
   } else if (menus.IsMenuShown(MenuUIManager::MenuType::EndMenu)) {
     menus.ClickPlayAgainButtonEndMenu();
   }
+  return answered;
 }
 
 }  // namespace
@@ -146,6 +150,7 @@ int RunSimulate(const AppOptions& o) {
 
   // Counted in frames: an advert that stops game time must not stop the run.
   const double dt = 1.0 / 60.0;
+  int breaks = 0;
   const int64_t frames = static_cast<int64_t>(std::llround(seconds * 60.0));
   for (int64_t f = 0; f < frames; ++f) {
     auto t0 = Clock::now();
@@ -154,7 +159,7 @@ int RunSimulate(const AppOptions& o) {
     invariants.Check(engine, gm, engine.time.timeAsDouble - simBefore);
     for (const PlayerController* p : gm.playerList)
       if (p->activeSelf()) maxMass = std::max(maxMass, p->currentMass);
-    AnswerScreens(world, gm.matchesStarted < matches);
+    breaks += AnswerScreens(world, gm.matchesStarted < matches) ? 1 : 0;
   }
 
   int alive = 0;
@@ -180,6 +185,7 @@ int RunSimulate(const AppOptions& o) {
       {"arena_setups", gm.arenaSetups},
       {"game_state", gm.currentGameState == GameManager::GameState::Game ? "Game" : "Menu"},
       {"break_time", gm.isBreakTime},
+      {"breaks_answered", breaks},
       {"kills", c.kills},
       {"deaths", c.deaths},
       {"respawns", c.respawns},
