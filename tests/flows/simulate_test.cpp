@@ -101,13 +101,24 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Ten minutes in every mode with the autopilot: the run holds every invariant, and its stream
+// Sanitizer builds run ten times slower: they play three minutes instead of ten.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr const char* kLongRunSeconds = "180";
+#else
+constexpr const char* kLongRunSeconds = "600";
+#endif
+
+class SimulateMode : public ::testing::TestWithParam<std::string> {};
+
+// Ten minutes in each mode with the autopilot: the run holds every invariant, and its stream
 // tells the same story as its summary.
-TEST(Simulate, TenMinutesInEveryModeKeepTheInvariantsAndTheStreamMatchesTheSummary) {
+TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
   TempDir dir;
-  for (std::string mode : {"ffa", "teams", "tag", "br"}) {
+  {
+    const std::string mode = GetParam();
     std::string events = dir.str() + "/events.jsonl";
-    SimRun r = Simulate(dir, "--mode " + mode + " --seconds 600 --seed 4 --autopilot --matches 3 --events '" + events + "'");
+    SimRun r = Simulate(dir, "--mode " + mode + " --seconds " + kLongRunSeconds +
+                                 " --seed 4 --autopilot --matches 3 --events '" + events + "'");
     ASSERT_EQ(r.exitCode, 0) << mode << ": " << r.stderrText;
     const auto& s = r.summary;
     ASSERT_TRUE(s.is_object()) << mode;
@@ -166,6 +177,7 @@ TEST(Simulate, TenMinutesInEveryModeKeepTheInvariantsAndTheStreamMatchesTheSumma
     EXPECT_GE(count["death"], count["kill"]) << mode;
   }
 }
+INSTANTIATE_TEST_SUITE_P(EveryMode, SimulateMode, ::testing::Values("ffa", "teams", "tag", "br"));
 
 TEST(Simulate, SameSeedSameEventStream) {
   TempDir a, b;
