@@ -134,6 +134,8 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
     std::map<std::string, int> count;
     double lastT = 0;
     const bool teams = mode == "teams", tag = mode == "tag";
+    bool closing = false;
+    int lastStage = -1;
     for (size_t i = 0; i < ev.size(); ++i) {
       const auto& e = ev[i];
       std::string type = e["type"];
@@ -168,7 +170,16 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
         EXPECT_EQ(e["tag"].is_string(), tag) << e.dump();
       }
       if (type == "boost" || type == "bomb") EXPECT_GE(e["mass"].get<int>(), 0);
+      // Battle royale: stages in order within a match; the closing kills only after it was announced.
+      if (type == "match_start") closing = false, lastStage = -1;
+      if (type == "arena_closing") closing = true;
+      if (type == "safe_area_stage") {
+        EXPECT_EQ(e["stage"].get<int>(), lastStage + 1) << e.dump();
+        lastStage = e["stage"];
+      }
+      if (type == "death" && e["cause"] == "closing") EXPECT_TRUE(closing) << mode << " line " << i;
     }
+    if (mode == "br") EXPECT_GT(count["safe_area_stage"], 1);
     EXPECT_EQ(count["kill"], s["kills"]) << mode;
     EXPECT_EQ(count["death"], s["deaths"]) << mode;
     EXPECT_EQ(count["respawn"], s["respawns"]) << mode;
