@@ -57,6 +57,21 @@ Vec3 MoveTowards(Vec3 cur, Vec3 target, float maxDelta) {
 // A nickname that shows nothing hides the name plate for the whole life.
 bool IsBlankName(const std::string& n) { return n.empty() || n == " " || n == "   "; }
 
+// Distance from p to the edge of the nearest other monster among the colliders a spawn query hit
+// (the largest float when none of them is another monster's). Any monster the query missed lies at
+// least the free radius away, so when one was hit this is the nearest of all the monsters.
+float NearestHitMonsterDistance(const std::vector<Collider*>& hits, const Rigidbody* own, Vec2 p) {
+  float best = std::numeric_limits<float>::max();
+  for (Collider* c : hits) {
+    if (own && &c->body() == own) continue;
+    auto* m = dynamic_cast<PlayerController*>(&c->body().object());
+    if (!m || !m->activeInHierarchy()) continue;
+    float r = m->thisCollider ? m->thisCollider->radius() : 0;
+    best = std::min(best, Vec2::Distance(p, m->Position2D()) - r);
+  }
+  return best;
+}
+
 }  // namespace
 
 PlayerController::PlayerController(const MonsterConfig& config, std::string n, SceneObject* parent)
@@ -118,6 +133,9 @@ void PlayerController::BuildParts() {
   eyeMaskGO->SetActive(false);
   crownGO = MakePart("Crown", monsterGO);
   crownGO->SetActive(false);
+  // The ghost's eye parent takes the same three parts at every ghost life. Parking them there once
+  // sizes its list of children (a list keeps its room), so turning into a ghost allocates nothing.
+  for (SceneObject* part : {eyeGO, eyeMaskGO, crownGO}) part->transform.SetParent(eyeGhostParent, false);
   PlacePart(eyeGO, eyeMonsterParent, eyeMonsterTransformValues);
   PlacePart(eyeMaskGO, eyeMonsterParent, eyeMaskMonsterTransformValues);
   PlacePart(crownGO, eyeMonsterParent, crownMonsterTransformValues);
@@ -300,6 +318,9 @@ Vec2 PlayerController::FindSpawnPoint() {
   std::array<int32_t, 2> rx = gm ? gm->areaRangeX : std::array<int32_t, 2>{-100, 100};
   std::array<int32_t, 2> ry = gm ? gm->areaRangeY : std::array<int32_t, 2>{-100, 100};
   Random& random = engine().random;
+  // Room for every collider a spawn query can meet (a body and two triggers a monster), made at the
+  // first life so that later respawns never grow it.
+  if (gm && hits_.capacity() < 3 * gm->playerList.size() + 8) hits_.reserve(3 * gm->playerList.size() + 8);
   // The search is bounded: a crowded arena may have no free point at all. When none of the tries
   // is free, the tried point farthest from every monster is taken.
   Vec2 best{};
@@ -309,7 +330,10 @@ Vec2 PlayerController::FindSpawnPoint() {
     int y = random.Range(ry[0] + kSpawnMargin, ry[1] - kSpawnMargin);
     Vec2 p{static_cast<float>(x), static_cast<float>(y)};
     if (IsSpawnPointFree(p)) return p;
-    float d = NearestMonsterDistance(p);
+    // The query's hits already hold the nearest monster; the walk over all of them is only for a
+    // point blocked by something else on the monsters' layer.
+    float d = NearestHitMonsterDistance(hits_, rb, p);
+    if (d >= kSpawnFreeRadius) d = NearestMonsterDistance(p);
     if (d > bestDistance) {
       bestDistance = d;
       best = p;

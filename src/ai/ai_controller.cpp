@@ -7,6 +7,7 @@
 #include "ai/attack_state.h"
 #include "ai/avoiding_state.h"
 #include "ai/patrol_state.h"
+#include "core/farm_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -65,6 +66,7 @@ void AiController::Initialize() {
     attackState = attackOwned_.get();
     avoidingState = avoidingOwned_.get();
   }
+  ReserveScanBuffers();
   patrolState->ChangePosition();
   currentState = patrolState;
   avoidOtherTimer = 0;
@@ -75,6 +77,21 @@ void AiController::Initialize() {
                   [this] { GetClosestObject(); });
   InvokeRepeating("CheckFollowGO", settings.checkFollowGOPeriod, settings.checkFollowGOPeriod,
                   [this] { CheckFollowGO(); });
+}
+
+void AiController::ReserveScanBuffers() {
+  GameManager* gm = GM();
+  if (!gm) return;
+  // The most one scan can return: every monster's colliders (a body and two triggers each), every
+  // mega food or ghost bonus, the few parts of the unsafe area. Made at the first life, so the
+  // scans never grow a buffer later.
+  size_t rivals = 3 * gm->playerList.size() + 8;  // one entry per collider
+  size_t most = rivals;
+  if (FarmManager* farm = FarmManager::instance)
+    most = std::max({most, farm->megaFoods.size() + 8, farm->ghostBonuses.size() + 8});
+  if (hits_.capacity() < most) hits_.reserve(most);
+  for (auto* list : {&rivals_, &threats_, &reach_})
+    if (list->capacity() < rivals) list->reserve(rivals);
 }
 
 void AiController::OnDeath() {

@@ -141,6 +141,8 @@ class AiController : public SceneObject {
   const AiSkillSettings* Skill() const;
 
  private:
+  // Sizes the scan buffers once for the most a scan can return.
+  void ReserveScanBuffers();
   // Rivals within `radius` into `out`: other monsters of the player layer, without team mates in
   // Teams and same-colour monsters in Tag; nobody in a mode past Tag. One entry per collider.
   void FindRivals(float radius, std::vector<PlayerController*>& out);

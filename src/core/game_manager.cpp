@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "actor/bomb.h"
+#include "actor/death_particle.h"
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
 #include "core/battle_royale_arena.h"
@@ -140,6 +142,25 @@ void GameManager::SpawnPlayer() {
     playerList.push_back(p);
     p->SetActive(false);
     ownedMonsters_.push_back(std::move(monster));
+  }
+  ReserveSharedParents();
+}
+
+void GameManager::ReserveSharedParents() {
+  // Thrown bombs and playing death bursts leave their monster for these parents, at most one of
+  // each monster at a time. Parking every bomb and burst there once sizes the parents' lists of
+  // children (a list keeps its room), so a throw or a death in a match allocates nothing. Both are
+  // inactive here and go straight back with their local values untouched.
+  for (SceneObject* shared : {bombsParent, deathParticlesParent}) {
+    if (!shared) continue;
+    std::vector<std::pair<SceneObject*, Transform*>> parked;  // each part and its monster's parent
+    for (PlayerController* p : playerList) {
+      SceneObject* part = shared == bombsParent ? static_cast<SceneObject*>(p->myBomb) : p->deathParticle;
+      if (!part || part->activeSelf() || !part->parent()) continue;
+      parked.emplace_back(part, &part->parent()->transform);
+      part->transform.SetParent(&shared->transform, false);
+    }
+    for (auto [part, home] : parked) part->transform.SetParent(home, false);
   }
 }
 

@@ -180,6 +180,8 @@ class GameManager : public SceneObject {
 
   // --- Match lifecycle ---
   void SpawnPlayer();
+  // Sizes the children lists of the bombs' and death bursts' shared parents for every monster.
+  void ReserveSharedParents();
   void StartGame();
   void RestartGame();
   void EndGame(int lastScore, int totalKills, int lastMass, int bombCount, int battleRoyalePos,
