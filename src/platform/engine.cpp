@@ -63,8 +63,9 @@ void Engine::Unregister(SceneObject* o) {
   RemoveHooks(o);
 }
 
-uint64_t Engine::AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order) {
-  Hook h{nextHookId_++, phase, order, owner, std::move(fn), false};
+uint64_t Engine::AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order,
+                         const bool* runWhile) {
+  Hook h{nextHookId_++, phase, order, owner, std::move(fn), false, runWhile};
   // Keep the list sorted by (phase, order, id); hooks added while running start next frame.
   auto it = std::upper_bound(hooks_.begin(), hooks_.end(), h, [](const Hook& a, const Hook& b) {
     if (a.phase != b.phase) return a.phase < b.phase;
@@ -96,9 +97,13 @@ void Engine::RemoveHooks(const SceneObject* owner) {
 
 void Engine::RunHooks(Phase phase) {
   ++hookDepth_;
-  for (size_t i = 0; i < hooks_.size(); ++i) {
+  // The list is sorted by phase and does not change while it is walked (additions wait).
+  auto first = std::lower_bound(hooks_.begin(), hooks_.end(), phase,
+                                [](const Hook& h, Phase p) { return h.phase < p; });
+  for (size_t i = static_cast<size_t>(first - hooks_.begin()); i < hooks_.size(); ++i) {
     Hook& h = hooks_[i];
-    if (h.phase != phase || h.removed) continue;
+    if (h.phase != phase) break;
+    if (h.removed || (h.runWhile && !*h.runWhile)) continue;
     if (h.owner && !h.owner->activeInHierarchy()) continue;
     h.fn();
   }

@@ -68,8 +68,11 @@ class Engine {
   TweenManager& tweens() { return *tweens_; }
 
   // Runs fn every frame in the phase while the owner is active (always, for a null owner).
-  // Lower order runs first; equal orders run in the order they were added.
-  uint64_t AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order = 0);
+  // Lower order runs first; equal orders run in the order they were added. With `runWhile`, the
+  // hook is skipped (cheaply, keeping its place) while *runWhile is false: a component with
+  // nothing to do clears its flag instead of removing and re-adding its hook.
+  uint64_t AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order = 0,
+                   const bool* runWhile = nullptr);
   void RemoveHook(uint64_t id);
   void RemoveHooks(const SceneObject* owner);
 
@@ -97,6 +100,7 @@ class Engine {
     SceneObject* owner;
     std::function<void()> fn;
     bool removed;
+    const bool* runWhile;
   };
   std::vector<Hook> hooks_;
   std::vector<Hook> pendingHooks_;

@@ -249,9 +249,11 @@ void PhysicsWorld::WriteBackTransforms() {
     if (!b->IsSimulated()) continue;
     const b2Vec2& p = b->body_->GetPosition();
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
+    Vec2 moved{p.x - b->written_.x, p.y - b->written_.y};
     b->written_ = {p.x, p.y};
     b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
-    b->SyncQueries();
+    // The step's motion stretches the query box ahead of the body, as Box2D does with its own.
+    b->SyncQueries(moved);
   }
   writingTransforms_ = false;
 }

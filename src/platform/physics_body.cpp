@@ -84,8 +84,8 @@ void Rigidbody::OnOwnerActivated() {
   }
 }
 
-void Rigidbody::SyncQueries() {
-  for (auto& c : colliders_) c->SyncQuery();
+void Rigidbody::SyncQueries(Vec2 moved) {
+  for (auto& c : colliders_) c->SyncQuery(moved);
 }
 
 void Rigidbody::OnOwnerDeactivated() {
@@ -220,8 +220,6 @@ void Rigidbody::MovePosition(Vec2 p) {
   moveTarget_ = p;
   if (!hasMove_) world_->QueueMove(*this);
 }
-
-bool Rigidbody::IsSimulated() const { return active_; }
 
 Collider& Rigidbody::Add(std::unique_ptr<Collider> c) {
   Collider& ref = *c;

@@ -65,7 +65,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   void MovePosition(Vec2 p);
 
   // True while the body is in the simulation (its object is active in the hierarchy).
-  bool IsSimulated() const;
+  bool IsSimulated() const { return active_; }
 
   // Shapes. `on` is the body's object (null) or a child of it; offset is relative to that object.
   Collider& AddCircle(float radius, Vec2 offset = {}, SceneObject* on = nullptr);
@@ -101,8 +101,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   // thousands of shapes on one body would make every new pair cost thousands of steps.
   b2Body* HostForNewFixture();
   void PlaceHosts(Vec2 p, float angle);
-  // Brings the colliders' query-tree entries up to date after the body moved or switched.
-  void SyncQueries();
+  // Brings the colliders' query-tree entries up to date after the body moved (by `moved`) or switched.
+  void SyncQueries(Vec2 moved = {});
   void Detach();
 
   PhysicsWorld* world_;

@@ -13,6 +13,11 @@ namespace mu {
 
 namespace {
 constexpr float kMinHalfExtent = 0.001f;
+// Extra room each side when a growing circle outgrows its broad-phase box, so that a monster
+// growing a little every frame re-enters the tree every few frames instead of every frame. Box2D
+// shrinks a box that is more than 0.4 larger than the shape when the body next moves, so the room
+// stays below that.
+constexpr float kGrowthRoom = 0.25f;
 int ClampLayer(int layer) { return std::clamp(layer, 0, 31); }
 b2Vec2 ToB2(Vec2 v) { return {v.x, v.y}; }
 // Box2D keeps a fixture's broad-phase proxies behind protected members meant for body activation.
@@ -26,7 +31,18 @@ struct FixtureProxies : b2Fixture {
   static void SyncFor(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
     (f->*(&FixtureProxies::Synchronize))(bp, xf, xf);
   }
+  // The broad-phase proxy of a one-child shape (circle, box); -1 while out of the broad phase.
+  static int32 ProxyOf(b2Fixture* f) {
+    int32 count = f->*(&FixtureProxies::m_proxyCount);
+    return count > 0 ? (f->*(&FixtureProxies::m_proxies))[0].proxyId : -1;
+  }
 };
+
+b2AABB Grown(b2AABB box, float room) {
+  box.lowerBound -= b2Vec2(room, room);
+  box.upperBound += b2Vec2(room, room);
+  return box;
+}
 
 Vec2 Rotate(Vec2 v, float angle) {
   float c = std::cos(angle), s = std::sin(angle);
@@ -148,7 +164,7 @@ void Collider::Unpark() {
   SyncQuery();
 }
 
-void Collider::SyncQuery() {
+void Collider::SyncQuery(Vec2 moved) {
   if (!IsLive()) {
     DropQuery();
     return;
@@ -160,14 +176,42 @@ void Collider::SyncQuery() {
     queryLayer_ = layer_;
     queryProxy_ = body_->world().QueryTree(layer_).CreateProxy(box, this);
   } else {
-    body_->world().QueryTree(queryLayer_).MoveProxy(queryProxy_, box, b2Vec2_zero);
+    body_->world().QueryTree(queryLayer_).MoveProxy(queryProxy_, box, ToB2(moved));
   }
+}
+
+void Collider::RefitQuery() {
+  if (queryProxy_ < 0 || queryLayer_ != layer_ || !IsLive()) {
+    SyncQuery();
+    return;
+  }
+  b2AABB box;
+  b2Body* host = fixture_->GetBody();
+  fixture_->GetShape()->ComputeAABB(&box, host->GetTransform(), 0);
+  b2DynamicTree& tree = body_->world().QueryTree(queryLayer_);
+  if (tree.GetFatAABB(queryProxy_).Contains(box)) return;  // queries test the true shape anyway
+  tree.MoveProxy(queryProxy_, Grown(box, kGrowthRoom), body_->world().lastDt_ * host->GetLinearVelocity());
 }
 
 void Collider::DropQuery() {
   if (queryProxy_ < 0) return;
   body_->world().QueryTree(queryLayer_).DestroyProxy(queryProxy_);
   queryProxy_ = -1;
+}
+
+void Collider::RefitProxy() {
+  int32 id = FixtureProxies::ProxyOf(fixture_);
+  if (id < 0) return;
+  PhysicsWorld& w = body_->world();
+  b2BroadPhase& bp = w.contactManager().m_broadPhase;
+  b2Body* host = fixture_->GetBody();
+  b2AABB box;
+  fixture_->GetShape()->ComputeAABB(&box, host->GetTransform(), 0);
+  // Box2D pairs shapes whose fat boxes overlap and tests the true shapes for touching, so while
+  // the shape stays inside its box every contact begins and ends exactly as before.
+  if (bp.GetFatAABB(id).Contains(box)) return;
+  bp.MoveProxy(id, Grown(box, kGrowthRoom), w.lastDt_ * host->GetLinearVelocity());
+  w.KickNewContacts();
 }
 
 void Collider::SyncProxy() {
@@ -292,8 +336,14 @@ void Collider::SetEnabled(bool enabled) {
 void Collider::SetRadius(float radius) {
   radius = std::max(radius, 0.f);
   if (radius == radius_) return;
+  bool grew = radius > radius_;
   radius_ = radius;
-  UpdateShape();
+  if (shape_ != Shape::Circle || !fixture_) return;
+  // In place: monsters change size every frame, and a shrinking shape stays inside its boxes.
+  static_cast<b2CircleShape*>(fixture_->GetShape())->m_radius = radius_;
+  if (!grew) return;
+  if (IsLive()) RefitProxy();
+  RefitQuery();
 }
 
 void Collider::SetSize(Vec2 size) {

@@ -107,8 +107,13 @@ class Collider : private ActivationListener, private TransformListener {
   void Unpark();
   // Pushes this fixture's changed shape into the broad phase now.
   void SyncProxy();
-  // Keeps the collider's entry in its layer's query tree in step with IsLive() and its shape.
-  void SyncQuery();
+  // After the circle grew: moves the broad-phase proxy only if the shape left its fat box.
+  void RefitProxy();
+  // Keeps the collider's entry in its layer's query tree in step with IsLive() and its shape;
+  // `moved` is the body's last displacement, which stretches the box ahead of it.
+  void SyncQuery(Vec2 moved = {});
+  // The same after the shape grew in place: the entry moves only if the shape left its box.
+  void RefitQuery();
   void DropQuery();
   // Shape centre in the body's frame.
   Vec2 BodyLocalCenter() const;

@@ -14,8 +14,10 @@ ParticleSystem::ParticleSystem(SceneObject* o, int capacity) : owner(o), capacit
   rng_ ^= static_cast<uint32_t>(reinterpret_cast<uintptr_t>(this) >> 4);
   RenderRegistry::Get().particles.push_back(this);
   // Simulated in late update, after the owner moved this frame. The hook has no owner so that
-  // particles already emitted keep fading when the owner is switched off.
-  hook_ = owner->engine().AddHook(Phase::LateUpdate, nullptr, [this] { Simulate(owner->engine().time.deltaTime); });
+  // particles already emitted keep fading when the owner is switched off. An idle system (most
+  // of them, most of the time) costs its hook nothing but a flag test.
+  hook_ = owner->engine().AddHook(
+      Phase::LateUpdate, nullptr, [this] { Simulate(owner->engine().time.deltaTime); }, 0, &busy_);
 }
 
 ParticleSystem::~ParticleSystem() {
@@ -35,12 +37,14 @@ void ParticleSystem::Play() {
   emitting_ = true;
   cycleTime_ = 0;
   rateCarry_ = 0;
+  busy_ = true;
   Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
   emitting_ = false;
   if (clear) particles_.clear();
+  busy_ = IsPlaying();
 }
 
 void ParticleSystem::Emit(int n) {
@@ -59,6 +63,7 @@ void ParticleSystem::Emit(int n) {
     p.lifetime = startLifetime * (0.75f + 0.25f * Rand01());
     particles_.push_back(p);
   }
+  if (!particles_.empty()) busy_ = true;
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -75,7 +80,10 @@ void ParticleSystem::Simulate(float dt) {
     p.position += p.velocity * dt;
     ++i;
   }
-  if (!emitting_) return;
+  if (!emitting_) {
+    busy_ = !particles_.empty();
+    return;
+  }
   cycleTime_ += dt;
   if (rateOverTime > 0) {
     rateCarry_ += rateOverTime * dt;
@@ -91,6 +99,7 @@ void ParticleSystem::Simulate(float dt) {
       emitting_ = false;
     }
   }
+  busy_ = IsPlaying();
 }
 
 TrailRenderer::TrailRenderer(SceneObject* o) : owner(o) {

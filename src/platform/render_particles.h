@@ -72,6 +72,8 @@ class ParticleSystem {
   std::vector<Particle> particles_;
   int capacity_;
   bool emitting_ = false;
+  // IsPlaying() as of the last change: the frame hook is skipped while it is false.
+  bool busy_ = false;
   float cycleTime_ = 0;
   float rateCarry_ = 0;
   uint64_t hook_ = 0;

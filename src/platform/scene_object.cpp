@@ -20,8 +20,19 @@ void Transform::Notify() {
 }
 
 void Transform::NotifyTree() {
+  if (listenersInTree_ == 0) return;
   Notify();
   for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
+}
+
+void Transform::SetListener(TransformListener* l) {
+  int delta = (l != nullptr) - (listener_ != nullptr);
+  listener_ = l;
+  if (delta != 0) CountListeners(delta);
+}
+
+void Transform::CountListeners(int n) {
+  for (SceneObject* o = owner_; o; o = o->parent_) o->transform.listenersInTree_ += n;
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -73,6 +84,7 @@ void Transform::SetPosition(Vec3 p) {
 void Transform::SetPositionFromPhysics(Vec3 p) {
   Transform* par = parent();
   localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  if (listenersInTree_ == (listener_ != nullptr)) return;  // nothing below listens
   for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
 }
 
@@ -113,11 +125,13 @@ SceneObject::~SceneObject() {
   for (ActivationListener* l : std::vector<ActivationListener*>(listeners_)) l->OnOwnerDestroyed();
   engine_->Unregister(this);
   for (SceneObject* c : children_) {
+    transform.CountListeners(-c->transform.listenersInTree_);
     c->parent_ = nullptr;
     c->PropagateActive(true);
   }
   children_.clear();
   if (parent_) {
+    parent_->transform.CountListeners(-transform.listenersInTree_);
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -128,12 +142,17 @@ void SceneObject::SetParentInternal(SceneObject* p) {
   if (p == parent_) return;
   for (SceneObject* a = p; a; a = a->parent_)
     if (a == this) return;  // would make a cycle
+  int listening = transform.listenersInTree_;
   if (parent_) {
+    if (listening) parent_->transform.CountListeners(-listening);
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
-  if (p) p->children_.push_back(this);
+  if (p) {
+    p->children_.push_back(this);
+    if (listening) p->transform.CountListeners(listening);
+  }
   PropagateActive(p ? p->activeInHierarchy_ : true);
 }
 

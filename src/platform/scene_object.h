@@ -65,16 +65,23 @@ class Transform {
 
   // Position set by the physics step: does not notify the body back.
   void SetPositionFromPhysics(Vec3 p);
-  void SetListener(TransformListener* l) { listener_ = l; }
+  void SetListener(TransformListener* l);
+  // Listeners on this transform and every transform below it.
+  int listenersInTree() const { return listenersInTree_; }
 
  private:
+  friend class SceneObject;
   void Notify();
   void NotifyTree();
+  // Adds n to the listener count of this transform and of every one above it.
+  void CountListeners(int n);
   SceneObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
   TransformListener* listener_ = nullptr;
+  // A move walks only the branches that hold a listener: a monster's parts mostly have none.
+  int listenersInTree_ = 0;
 };
 
 class SceneObject {

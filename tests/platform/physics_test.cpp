@@ -590,6 +590,71 @@ TEST_F(PhysicsTest, GrowingRadiusStartsContactsAtOnce) {
   EXPECT_EQ(physics().OverlapCircle({7, 10}, 0.1f, kAllLayers), &big);  // queries see the new size
 }
 
+// A monster drifting across food while its circle grows a little every step (now and then by a
+// jump), then shrinks: each item is entered in the very step the circles first overlap and left in
+// the step they part (Box2D tests the positions the previous step ended with), whether the growth
+// stayed inside the broad-phase box or left it; queries see every size.
+TEST_F(PhysicsTest, RadiusChangedInPlaceEntersAndExitsInTheExactStep) {
+  SceneObject& m = Make("Monster", {0, 0}, nullptr, 8);
+  Rigidbody& rb = Mover(m, 0.5f);
+  Collider& body = rb.collider(0);
+  Recorder rec(physics());
+  rb.SetHandler(&rec);
+  constexpr float kFood = 0.2f;
+  std::vector<Vec2> at;
+  std::vector<Collider*> food;
+  for (int i = 0; i < 12; ++i) {
+    float a = 0.9f * static_cast<float>(i), d = 0.9f + 0.53f * static_cast<float>(i);
+    at.push_back({2.f + d * std::cos(a), 1.f + d * std::sin(a)});
+    food.push_back(&StaticCircle(Make(Name("Food", i), at.back()), kFood, true));
+  }
+  // Radii, one per step: slow growth, a jump, slow growth, then a faster shrink.
+  std::vector<float> radii;
+  for (float r = 0.5f; r < 2.f; r += 0.013f) radii.push_back(r);
+  for (float r = 2.6f; r < 6.f; r += 0.021f) radii.push_back(r);
+  for (float r = 6.f; r > 0.5f; r -= 0.047f) radii.push_back(r);
+  const size_t n = food.size();
+  std::vector<std::vector<int64_t>> wantEnter(n), wantExit(n);
+  std::vector<bool> touching(n, false);
+  rb.SetVelocity({0.5f, 0.25f});
+  int skipped = 0;
+  for (float r : radii) {
+    body.SetRadius(r);
+    Vec2 p = rb.position();
+    Step(1);
+    for (size_t i = 0; i < n; ++i) {
+      float gap = Vec2::Distance(at[i], p) - (r + kFood);
+      if (std::fabs(gap) < 2e-3f) {  // too close to call: this item's streams are not compared
+        ++skipped;
+        at[i] = {1e6f, 1e6f};
+        continue;
+      }
+      bool now = gap < 0;
+      if (now != touching[i]) (now ? wantEnter : wantExit)[i].push_back(physics().stepCount());
+      touching[i] = now;
+    }
+    Vec2 c = rb.position();
+    EXPECT_EQ(physics().OverlapCircle(c + Vec2{0, r - 0.01f}, 0, 1u << 8), &body);
+    EXPECT_EQ(physics().OverlapCircle(c + Vec2{r + 0.01f, 0}, 0, 1u << 8), nullptr);
+  }
+  EXPECT_LE(skipped, 2);
+  int compared = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (at[i].x > 1e5f) continue;
+    std::vector<int64_t> enters, exits;
+    for (const Call& c : rec.calls) {
+      if (c.other != food[i]) continue;
+      if (c.kind == "TriggerEnter") enters.push_back(c.step);
+      if (c.kind == "TriggerExit") exits.push_back(c.step);
+    }
+    EXPECT_EQ(enters, wantEnter[i]) << "food " << i;
+    EXPECT_EQ(exits, wantExit[i]) << "food " << i;
+    compared += wantEnter[i].empty() ? 0 : 1;
+  }
+  EXPECT_GE(compared, 8);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {
   SceneObject& a = Make("A", {0, 0}, nullptr, 1);
   Rigidbody& rb = Mover(a, 0.5f);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,90 @@ TEST_F(SceneTest, FixedStepsFollowScaledTimeAndDeltaTimeIsTheStepInside) {
   EXPECT_EQ(steps, before);
   EXPECT_NEAR(engine.time.realtimeSinceStartup, 2.0, 1e-6);
   EXPECT_NEAR(engine.time.time, 1.0, 1e-3);
+}
+
+// Counts the moves it is told about.
+struct MoveCounter : TransformListener {
+  int moves = 0;
+  void OnTransformMoved() override { ++moves; }
+};
+
+// Moves reach every listener below the moved transform, and only those, through re-parenting and
+// destruction; a physics write reaches the listeners below but not the object's own.
+TEST_F(SceneTest, TransformMovesReachTheListenersBelowThroughReparentingAndDestruction) {
+  SceneObject root("Root");
+  SceneObject part("Part", &root);
+  SceneObject deep("Deep", &part);
+  SceneObject other("Other");
+  MoveCounter onRoot, onDeep, onOther;
+  root.transform.SetListener(&onRoot);
+  deep.transform.SetListener(&onDeep);
+  other.transform.SetListener(&onOther);
+  EXPECT_EQ(root.transform.listenersInTree(), 2);
+
+  root.transform.SetPosition({1, 0, 0});
+  root.transform.SetRotation(Quat::Euler(0, 0, 30));
+  EXPECT_EQ(onRoot.moves, 2);
+  EXPECT_EQ(onDeep.moves, 2);
+  root.transform.SetPositionFromPhysics({2, 0, 0});
+  EXPECT_EQ(onRoot.moves, 2);
+  EXPECT_EQ(onDeep.moves, 3);
+
+  // The listening branch moves under Other: it follows Other now, not Root.
+  part.transform.SetParent(&other.transform);
+  EXPECT_EQ(onDeep.moves, 4);
+  EXPECT_EQ(root.transform.listenersInTree(), 1);
+  EXPECT_EQ(other.transform.listenersInTree(), 2);
+  root.transform.SetPosition({3, 0, 0});
+  other.transform.SetLocalScale({2, 2, 2});
+  EXPECT_EQ(onDeep.moves, 5);
+  EXPECT_EQ(onOther.moves, 1);
+
+  // A listener set and cleared, and a destroyed object, leave the counts above them right.
+  deep.transform.SetListener(nullptr);
+  other.transform.SetPosition({0, 1, 0});
+  EXPECT_EQ(onDeep.moves, 5);
+  EXPECT_EQ(other.transform.listenersInTree(), 1);
+  {
+    SceneObject late("Late", &part);
+    MoveCounter onLate;
+    late.transform.SetListener(&onLate);
+    EXPECT_EQ(other.transform.listenersInTree(), 2);
+    other.transform.SetPosition({0, 2, 0});
+    EXPECT_EQ(onLate.moves, 1);
+  }  // destroyed still listening
+  EXPECT_EQ(other.transform.listenersInTree(), 1);
+  {
+    auto holder = std::make_unique<SceneObject>("Holder", &other);
+    SceneObject kept("Kept", holder.get());
+    MoveCounter onKept;
+    kept.transform.SetListener(&onKept);
+    EXPECT_EQ(other.transform.listenersInTree(), 2);
+    holder.reset();  // Kept is left at the top, still listening
+    EXPECT_EQ(other.transform.listenersInTree(), 1);
+    EXPECT_EQ(kept.transform.listenersInTree(), 1);
+    other.transform.SetPosition({0, 3, 0});
+    EXPECT_EQ(onKept.moves, 0);
+    kept.transform.SetParent(&other.transform);
+    EXPECT_EQ(other.transform.listenersInTree(), 2);
+    kept.transform.SetListener(nullptr);
+  }
+  EXPECT_EQ(other.transform.listenersInTree(), 1);
+}
+
+// A hook with a run flag keeps its place in the order and is skipped while the flag is down.
+TEST_F(SceneTest, HooksWithARunFlagAreSkippedWhileItIsDown) {
+  std::vector<std::string> order;
+  bool awake = false;
+  engine.AddHook(Phase::LateUpdate, nullptr, [&] { order.push_back("a"); });
+  engine.AddHook(Phase::LateUpdate, nullptr, [&] { order.push_back("flagged"); }, 0, &awake);
+  engine.AddHook(Phase::LateUpdate, nullptr, [&] { order.push_back("b"); });
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+  order.clear();
+  awake = true;
+  engine.Frame(0.02);
+  EXPECT_EQ(order, (std::vector<std::string>{"a", "flagged", "b"}));
 }
 
 TEST(RandomTest, RangesAndDeterminism) {
