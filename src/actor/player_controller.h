@@ -51,7 +51,8 @@ class TrailRenderer;
 class TextRenderer;
 class RenderCamera;
 struct Mesh;
-struct Material;
+struct RenderMaterial;
+using Material = RenderMaterial;  // core/material.h
 struct Sprite;
 struct FontAsset;
 

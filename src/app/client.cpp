@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/quick_play_hud.h"
 #include "app/script.h"
 #include "app/script_host.h"
 #include "platform/app_context.h"
@@ -64,6 +65,17 @@ bool HandleEvent(const SDL_Event& e, UICanvas& canvas, SDL_Window* window) {
     default: break;
   }
   return true;
+}
+
+// The steering keys held now: WASD or the arrows, x right and y up.
+Vec2 HeldSteering() {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  Vec2 d{};
+  if (k[SDL_SCANCODE_A] || k[SDL_SCANCODE_LEFT]) d.x -= 1;
+  if (k[SDL_SCANCODE_D] || k[SDL_SCANCODE_RIGHT]) d.x += 1;
+  if (k[SDL_SCANCODE_W] || k[SDL_SCANCODE_UP]) d.y += 1;
+  if (k[SDL_SCANCODE_S] || k[SDL_SCANCODE_DOWN]) d.y -= 1;
+  return d;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -131,8 +143,15 @@ int RunClient(const AppOptions& o) {
     last = start;
     if (frame == 0) dt = target;
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    bool boostKey = false, bombKey = false;
+    while (SDL_PollEvent(&e)) {
+      if (e.type == SDL_KEYDOWN && !e.key.repeat && !host.canvas->WantsTextInput()) {
+        boostKey |= e.key.keysym.scancode == SDL_SCANCODE_SPACE;
+        bombKey |= e.key.keysym.scancode == SDL_SCANCODE_B;
+      }
       if (!HandleEvent(e, *host.canvas, window.sdl())) running = false;
+    }
+    if (host.hud) host.hud->SetKeys(host.canvas->WantsTextInput() ? Vec2{} : HeldSteering(), boostKey, bombKey);
     // Text input only while a field has focus, so keys do not type on a phone without one.
     if (host.canvas->WantsTextInput() != static_cast<bool>(SDL_IsTextInputActive())) {
       if (host.canvas->WantsTextInput()) SDL_StartTextInput();

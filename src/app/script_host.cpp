@@ -4,8 +4,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/quick_play.h"
+#include "app/quick_play_hud.h"
+#include "app/quick_play_view.h"
 #include "app/script.h"
 #include "app/ui_demo.h"
+#include "core/game_world.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
 #include "platform/engine.h"
@@ -25,6 +29,10 @@ ScriptHost::~ScriptHost() {
   }
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
+  quickPlay.reset();
+  hud.reset();
+  view.reset();
+  world.reset();
   demo.reset();
   canvas.reset();
   context.reset();
@@ -50,7 +58,13 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   UIFonts::RegisterDefaults(MUNCHORA_ASSETS_DIR);
   canvas = std::make_unique<UICanvas>("Canvas");
   context->ui = canvas.get();
-  if (o.uiDemo) demo = std::make_unique<UIDemo>(*canvas);
+  if (o.uiDemo) {
+    demo = std::make_unique<UIDemo>(*canvas);
+  } else if (!StartGame(error)) {
+    std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
+    exitCode = 1;
+    return false;
+  }
   secondsLimit = o.seconds;
   if (!o.script.empty()) {
     std::ifstream f(o.script);
@@ -70,6 +84,22 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
     }
     script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
   }
+  return true;
+}
+
+bool ScriptHost::StartGame(std::string& error) {
+  world = std::make_unique<GameWorld>(*context);
+  if (!world->Load(error)) return false;
+  // The nickname fonts of the catalogue by their names, so name plates use their own faces.
+  for (const ItemDatas& type : world->catalogue.fontItems.items)
+    for (const ItemData& item : type.itemDatas)
+      if (!item.itemFontValue.name.empty() && !item.itemFontValue.file.empty())
+        UIFonts::Register(item.itemFontValue.name,
+                          std::string(MUNCHORA_ASSETS_DIR) + "/fonts/" + item.itemFontValue.file);
+  view = std::make_unique<QuickPlayView>(*world, *canvas);
+  hud = std::make_unique<QuickPlayHud>(*canvas, *world);
+  quickPlay = std::make_unique<QuickPlayBar>(*canvas, *world);
+  world->StartUp();
   return true;
 }
 

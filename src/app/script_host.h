@@ -1,6 +1,7 @@
 #pragma once
-// What the client and the headless run share above the runtime: the UI canvas, the UI test screen
-// when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
+// What the client and the headless run share above the runtime: the UI canvas, the game (booted in
+// the start-up order, with the quick-play bar, the match controls and the camera) or the UI test
+// screen when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
 // the window, the renderer and the sound device around it.
 #include <memory>
 #include <string>
@@ -14,6 +15,10 @@ class AudioDevice;
 class UICanvas;
 class UIDemo;
 class ScriptRunner;
+class GameWorld;
+class QuickPlayBar;
+class QuickPlayHud;
+class QuickPlayView;
 
 class ScriptHost {
  public:
@@ -22,9 +27,11 @@ class ScriptHost {
   ScriptHost(const ScriptHost&) = delete;
   ScriptHost& operator=(const ScriptHost&) = delete;
 
-  // Boots the runtime (engine, profile store) and builds the canvas, the UI test screen and the
-  // script. Returns false with a message on stderr (exit code in `exitCode`).
+  // Boots the runtime (engine, profile store) and builds the canvas, the game (or the UI test
+  // screen) and the script. Returns false with a message on stderr (exit code in `exitCode`).
   bool Start(const AppOptions& options, bool headless);
+  // Builds the game on the runtime and runs its start-up (the loading sequence plays in frames).
+  bool StartGame(std::string& error);
   // One frame: script commands due now, then Engine::Frame(dt).
   void Frame(double dt);
   // Whether the run should end now (the script finished or failed, or --seconds passed).
@@ -37,6 +44,10 @@ class ScriptHost {
   std::unique_ptr<AppContext> context;
   std::unique_ptr<UICanvas> canvas;
   std::unique_ptr<UIDemo> demo;
+  std::unique_ptr<GameWorld> world;  // the game; none with the UI test screen
+  std::unique_ptr<QuickPlayView> view;
+  std::unique_ptr<QuickPlayHud> hud;
+  std::unique_ptr<QuickPlayBar> quickPlay;
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<AudioDevice> audio;  // silent until the client opens a device
   double secondsLimit = -1;

@@ -76,11 +76,12 @@ class GameWorld {
   MonsterConfig monsterConfig;
   Catalogue catalogue;
   SceneCameraSettings cameraSettings;
-  Material playerVertexMaterial{"PlayerVertex"};
-  Material playerVertexTransparentMaterial{"PlayerVertexTransparent"};
-  Material playerVertexOutlineYellowMaterial{"PlayerVertexOutlineYellow", {1.f, 0.85f, 0.1f, 1.f}};
-  Material playerVertexOutlineRedMaterial{"PlayerVertexOutlineRed", {1.f, 0.2f, 0.2f, 1.f}};
-  Material playerVertexOutlineBlueMaterial{"PlayerVertexOutlineBlue", {0.2f, 0.5f, 1.f, 1.f}};
+  Material playerVertexMaterial = Material::Plain("PlayerVertex");
+  Material playerVertexTransparentMaterial = Material::Transparent("PlayerVertexTransparent", Color::White());
+  Material playerVertexOutlineYellowMaterial =
+      Material::Outlined("PlayerVertexOutlineYellow", Material::kYellowOutline);
+  Material playerVertexOutlineRedMaterial = Material::Outlined("PlayerVertexOutlineRed", Material::kRedOutline);
+  Material playerVertexOutlineBlueMaterial = Material::Outlined("PlayerVertexOutlineBlue", Material::kBlueOutline);
 
   // Scene parents first: they outlive everything hung under them.
   std::unique_ptr<SceneObject> playersParent;

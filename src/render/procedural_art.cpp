@@ -257,6 +257,97 @@ std::vector<ArtSprite> ProceduralArt::GenerateAll() {
     Fill(im, [&](float x, float y) { return Circle(x, y, 36, 38, 7); }, Color::White().WithAlpha(0.6f));
     add(sprites::kHeart, std::move(im));
   }
+  for (ArtSprite& f : GenerateFruit()) out.push_back(std::move(f));
+  add(kMonsterEyes, MonsterEyes(128));
+  return out;
+}
+
+Image ProceduralArt::MonsterEyes(int size) {
+  Image im(size, size);
+  float k = size / 128.f;
+  for (float side : {-1.f, 1.f}) {
+    float cx = 64 + side * 26, cy = 58;
+    Fill(im, [&](float x, float y) {
+      float dx = (x / k - cx) / 21, dy = (y / k - cy) / 27;
+      return (std::sqrt(dx * dx + dy * dy) - 1) * 21 * k;
+    }, Rgb(30, 30, 40));
+    Fill(im, [&](float x, float y) {
+      float dx = (x / k - cx) / 18, dy = (y / k - cy) / 24;
+      return (std::sqrt(dx * dx + dy * dy) - 1) * 18 * k;
+    }, Color::White());
+    Fill(im, [&](float x, float y) { return Circle(x / k, y / k, cx + side * 3, cy + 6, 11) * k; }, Rgb(25, 25, 35));
+    Fill(im, [&](float x, float y) { return Circle(x / k, y / k, cx + side * 3 - 4, cy + 1, 4) * k; }, Color::White());
+  }
+  return im;
+}
+
+std::vector<ArtSprite> ProceduralArt::GenerateFruit() {
+  const int N = 64;
+  std::vector<ArtSprite> out;
+  // A fruit: a body (signed distance), its colour, a darker rim, a shine and a green leaf.
+  auto fruit = [&](const char* name, const std::function<float(float, float)>& body, Color c, bool leaf = true,
+                   Vec2 shine = {24, 24}) {
+    Image im(N, N);
+    Color rim{c.r * 0.55f, c.g * 0.55f, c.b * 0.55f, 1};
+    Fill(im, [&](float x, float y) { return body(x, y) - 2.5f; }, rim);
+    Fill(im, body, c);
+    Fill(im, [&](float x, float y) { return Circle(x, y, shine.x, shine.y, 5); }, Color::White().WithAlpha(0.75f));
+    if (leaf) {
+      Fill(im, [&](float x, float y) { return Segment(x, y, 32, 12, 33, 3, 2.2f); }, Rgb(110, 70, 30));
+      Fill(im, [&](float x, float y) { return Segment(x, y, 36, 8, 45, 5, 3.5f); }, Rgb(70, 170, 50));
+    }
+    out.push_back({name, std::move(im), 0});
+  };
+  fruit("food/Apples", [](float x, float y) { return std::min(Circle(x, y, 24, 36, 19), Circle(x, y, 40, 36, 19)); },
+        Rgb(235, 45, 45));
+  fruit("food/Oranges", [](float x, float y) { return Circle(x, y, 32, 35, 24); }, Rgb(255, 150, 20));
+  fruit("food/Lemons", [](float x, float y) {
+    float dx = (x - 32) / 27, dy = (y - 35) / 19;
+    return (std::sqrt(dx * dx + dy * dy) - 1) * 19;
+  }, Rgb(255, 225, 40), true, {22, 28});
+  fruit("food/Pears", [](float x, float y) { return std::min(Circle(x, y, 32, 42, 18), Circle(x, y, 32, 24, 11) - 1); },
+        Rgb(170, 210, 60));
+  fruit("food/Watermelons", [](float x, float y) {
+    // A slice: the lower half of a disc.
+    return std::max(Circle(x, y, 32, 22, 28), 22 - y);
+  }, Rgb(240, 60, 80), false, {20, 30});
+  {  // The watermelon's green rind and seeds on top of its slice.
+    Image& im = out.back().image;
+    Fill(im, [](float x, float y) { return std::max(std::fabs(Circle(x, y, 32, 22, 26)) - 3, 22 - y); }, Rgb(60, 170, 60));
+    for (Vec2 p : {Vec2{22, 30}, Vec2{32, 36}, Vec2{42, 30}, Vec2{32, 27}})
+      Fill(im, [&](float x, float y) { return Circle(x, y, p.x, p.y, 2.2f); }, Rgb(40, 20, 20));
+  }
+  fruit("food/Cherries", [](float x, float y) { return std::min(Circle(x, y, 20, 44, 13), Circle(x, y, 44, 44, 13)); },
+        Rgb(210, 20, 50), false, {16, 40});
+  {  // Cherry stems meeting at the top.
+    Image& im = out.back().image;
+    Fill(im, [](float x, float y) { return std::min(Segment(x, y, 20, 32, 34, 8, 2), Segment(x, y, 44, 32, 34, 8, 2)); },
+         Rgb(80, 130, 40));
+  }
+  fruit("food/Grapes", [](float x, float y) {
+    float d = 1e9f;
+    const Vec2 berries[] = {{22, 22}, {34, 22}, {46, 22}, {28, 33}, {40, 33}, {34, 44}, {22, 33}, {46, 33}, {34, 54}};
+    for (Vec2 b : berries) d = std::min(d, Circle(x, y, b.x, b.y, 8.5f));
+    return d;
+  }, Rgb(150, 70, 200), true, {20, 20});
+  fruit("food/Bananas", [](float x, float y) {
+    // A thick crescent: a big disc minus an offset one.
+    return std::max(Circle(x, y, 30, 18, 34) + 0.f, -Circle(x, y, 30, 6, 32)) ;
+  }, Rgb(255, 220, 60), false, {16, 36});
+  fruit("food/Carrots", [](float x, float y) {
+    std::vector<Vec2> tri = {{20, 16}, {44, 16}, {32, 60}};
+    return Polygon(x, y, tri) - 3;
+  }, Rgb(255, 130, 30), false, {28, 24});
+  {  // The carrot's green top.
+    Image& im = out.back().image;
+    Fill(im, [](float x, float y) {
+      return std::min({Segment(x, y, 32, 14, 24, 2, 3), Segment(x, y, 32, 14, 32, 1, 3), Segment(x, y, 32, 14, 40, 2, 3)});
+    }, Rgb(70, 170, 50));
+  }
+  fruit("food/EggPlants", [](float x, float y) {
+    float dx = (x - 34) / 17, dy = (y - 38) / 24;
+    return (std::sqrt(dx * dx + dy * dy) - 1) * 17;
+  }, Rgb(120, 50, 160), true, {28, 26});
   return out;
 }
 

@@ -31,8 +31,14 @@ class ProceduralArt {
   static Image VerticalGradient(int w, int h, Color top, Color bottom);
   static Image Ring(int size, float thickness);
   static Image SoftDot(int size);
-  // Every sprite the UI and world use (names in platform/ui/ui_sprites.h).
+  // Every sprite the UI and world use (names in platform/ui/ui_sprites.h), the fruit included.
   static std::vector<ArtSprite> GenerateAll();
+  // The food field's fruit pictures ("food/Apples" ... "food/Watermelons", as data/scene.json
+  // names them): a bright shape with a dark rim, so each reads on the grass at a few pixels.
+  static std::vector<ArtSprite> GenerateFruit();
+  // Cartoon eyes drawn on a monster whose skin picture is not in the atlas (kMonsterEyes).
+  static Image MonsterEyes(int size);
+  static constexpr const char* kMonsterEyes = "world/eyes";
 };
 
 }  // namespace mu

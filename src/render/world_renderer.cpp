@@ -13,6 +13,7 @@
 #include "platform/render_particles.h"
 #include "platform/scene_object.h"
 #include "render/gl.h"
+#include "render/procedural_art.h"
 
 namespace mu {
 
@@ -267,6 +268,13 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     const AtlasRegion* r = name.empty() ? nullptr : sprites_.Find(name);
     return r ? *r : white;
   };
+  // A skin whose picture is not drawn yet shows cartoon eyes rather than a white square.
+  auto spriteRegionOf = [&](const std::string& name) {
+    const AtlasRegion* r = name.empty() ? nullptr : sprites_.Find(name);
+    if (!r && (name.rfind("Skin", 0) == 0 || name.rfind("Mask", 0) == 0))
+      r = sprites_.Find(ProceduralArt::kMonsterEyes);
+    return r ? *r : white;
+  };
   auto quad = [&](Vec3 c, Vec3 ax, Vec3 ay, const AtlasRegion& reg, Color col, float atlas, bool fx = false, bool fy = false) {
     Vec3 p[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
     float u0 = fx ? reg.u1 : reg.u0, u1 = fx ? reg.u0 : reg.u1;
@@ -290,7 +298,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     Quat q = t.rotation();
     Vec3 ax = q * Vec3{s->size.x * 0.5f * sc.x, 0, 0};
     Vec3 ay = q * Vec3{0, s->size.y * 0.5f * sc.y, 0};
-    quad(t.position(), ax, ay, regionOf(s->sprite), s->color, 0, s->flipX, s->flipY);
+    quad(t.position(), ax, ay, spriteRegionOf(s->sprite), s->color, 0, s->flipX, s->flipY);
   }
 
   // Particles: camera-facing quads, fading and shrinking with age.

@@ -1,0 +1,102 @@
+#include "app/quick_play.h"
+
+#include "core/game_manager.h"
+#include "core/game_world.h"
+#include "meta/menu_ui_manager.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_factory.h"
+
+namespace mu {
+
+namespace {
+
+using Mode = GameManager::GameMode;
+using Menu = MenuUIManager::MenuType;
+
+struct ModeButton {
+  const char* name;
+  const char* label;
+  Mode mode;
+  Color color;
+};
+
+}  // namespace
+
+QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
+  root = canvas.Add<UIRect>("QuickPlay");
+  root->Stretch();
+  status = UIFactory::Label(root, "Status", "", 44, Color::White(), {0, 330}, {1400, 90});
+  bar = root->Add<UIRect>("Bar");
+  bar->Place(0.5f, 0, {0, 70}, {1640, 170});
+  UIFactory::Panel(bar, "Background", {0, 0}, {1640, 170}, Color{0.10f, 0.16f, 0.32f, 0.72f});
+  const ModeButton modes[] = {{"FFAButton", "FFA", Mode::FFA, UIFactory::style.primary},
+                              {"TeamsButton", "TEAMS", Mode::Teams, UIFactory::style.danger},
+                              {"TagButton", "TAG", Mode::Tag, UIFactory::style.accent},
+                              {"BattleRoyaleButton", "BATTLE ROYALE", Mode::BattleRoyale, UIFactory::style.success}};
+  float x = -615;
+  for (const ModeButton& m : modes) {
+    int mode = static_cast<int>(m.mode);
+    UIFactory::Button(bar, m.name, m.label, {x, 0}, {380, 120}, m.color, [this, mode] { ClickMode(mode); });
+    x += 410;
+  }
+  end = root->Add<UIRect>("End");
+  end->Place(0.5f, 0, {0, 70}, {900, 170});
+  UIFactory::Panel(end, "Background", {0, 0}, {900, 170}, Color{0.10f, 0.16f, 0.32f, 0.72f});
+  UIFactory::Button(end, "PlayAgainButton", "PLAY AGAIN", {-215, 0}, {400, 120}, UIFactory::style.success,
+                    [this] { ClickPlayAgain(); });
+  UIFactory::Button(end, "HomeButton", "HOME", {215, 0}, {400, 120}, UIFactory::style.primary,
+                    [this] { ClickHome(); });
+  // Before the canvas lays out and draws, so a click shows its result in the same frame.
+  hook_ = root->engine().AddHook(Phase::LateUpdate, &canvas, [this] { Refresh(); }, 1000);
+  Refresh();
+}
+
+QuickPlayBar::~QuickPlayBar() {
+  root->engine().RemoveHook(hook_);
+}
+
+void QuickPlayBar::Refresh() {
+  MenuUIManager& menus = *world_.menus;
+  GameManager& gm = *world_.gameManager;
+  bool inMatch = gm.currentGameState == GameManager::GameState::Game;
+  bool ended = menus.IsMenuShown(Menu::EndMenu) || menus.IsMenuShown(Menu::ExtraLifeMenu);
+  bool connecting = menus.IsMenuShown(Menu::ConnectingMenu);
+  bool mainMenu = menus.IsMenuShown(Menu::MainMenu);
+  bar->SetActive(mainMenu && !inMatch);
+  end->SetActive(ended);
+  const char* text = "";
+  if (menus.IsMenuShown(Menu::LoadingMenu)) text = "LOADING...";
+  else if (connecting) text = "CONNECTING...";
+  else if (ended) text = "YOU WERE EATEN!";
+  else if (mainMenu && !inMatch) text = "MUNCHORA 3D: PICK A MODE";
+  status->text = text;
+}
+
+void QuickPlayBar::ClickMode(int mode) {
+  MenuUIManager& menus = *world_.menus;
+  if (!menus.IsMenuShown(Menu::MainMenu)) return;
+  menus.ClickPlayButton();
+  menus.ClickGameModeButton(mode);
+  Refresh();
+}
+
+void QuickPlayBar::LeaveExtraLife() {
+  MenuUIManager& menus = *world_.menus;
+  if (menus.IsMenuShown(Menu::ExtraLifeMenu)) menus.ClickNoThanksButtonExtraLifeMenu();
+}
+
+void QuickPlayBar::ClickPlayAgain() {
+  LeaveExtraLife();
+  if (!world_.menus->IsMenuShown(Menu::EndMenu)) return;
+  world_.menus->ClickPlayAgainButtonEndMenu();
+  Refresh();
+}
+
+void QuickPlayBar::ClickHome() {
+  LeaveExtraLife();
+  if (!world_.menus->IsMenuShown(Menu::EndMenu)) return;
+  world_.menus->ClickHomeButtonEndMenu();
+  Refresh();
+}
+
+}  // namespace mu

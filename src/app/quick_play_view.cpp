@@ -1,0 +1,95 @@
+#include "app/quick_play_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "actor/player_controller.h"
+#include "core/camera.h"
+#include "core/follow_camera.h"
+#include "core/game_manager.h"
+#include "core/game_world.h"
+#include "platform/engine.h"
+#include "platform/render_components.h"
+#include "platform/ui/ui_canvas.h"
+
+namespace mu {
+
+QuickPlayView::QuickPlayView(GameWorld& world, UICanvas& canvas) : world_(world), canvas_(canvas) {
+  Camera& cam = *world_.mainCamera;
+  cam.backgroundColor = Color{0.36f, 0.70f, 0.95f, 1};
+  cam.farClip = 1000;
+  // Late in the late update: after the monsters have moved and the game has placed its camera.
+  hook_ = world_.engine.AddHook(Phase::LateUpdate, world_.mainCamera.get(), [this] { LateUpdate(); }, 900);
+}
+
+void QuickPlayView::FitPlaceholderBody(PlayerController& p) {
+  // The eyes sit 2.2 in front of the body's centre: a round body as deep as its collider would
+  // hide them, so the placeholder is flattened towards the camera once.
+  for (MeshRenderer* r : {static_cast<MeshRenderer*>(p.monsterRenderer), static_cast<MeshRenderer*>(p.ghostRenderer)}) {
+    if (!r || !r->mesh || flattened_.count(r->mesh)) continue;
+    for (Vec3& v : r->mesh->vertices) v.z *= bodyDepth;
+    r->mesh->RecalculateNormals();
+    r->mesh->MarkChanged();
+    flattened_.insert(r->mesh);
+  }
+}
+
+QuickPlayView::~QuickPlayView() { world_.engine.RemoveHook(hook_); }
+
+void QuickPlayView::LateUpdate() {
+  PlaceCamera(world_.engine.time.unscaledDeltaTime);
+  PaintBodies();
+}
+
+void QuickPlayView::PlaceCamera(float dt) {
+  GameManager& gm = *world_.gameManager;
+  Camera& cam = *world_.mainCamera;
+  FollowCamera& rig = *world_.followCamera;
+  PlayerController* target = rig.target;
+  bool inMatch = gm.currentGameState == GameManager::GameState::Game;
+  if (!target && inMatch && gm.playerInGame && gm.playerInGame->activeSelf()) target = gm.playerInGame;
+  if (target) {
+    Quat tilt = Quat::Euler(rig.inGameAngleX, 0, 0);
+    Vec3 forward = tilt * Vec3{0, 0, 1};
+    Vec3 focus = target->transform.position();
+    Vec3 want = focus - forward * rig.DistanceFor(target->GetCellSize());
+    float k = following_ ? 1.f - std::exp(-followSharpness * std::max(0.f, dt)) : 1.f;
+    cam.orthographic = false;
+    cam.transform.SetRotation(tilt);
+    cam.transform.SetPosition(Vec3::Lerp(cam.transform.position(), want, k));
+    following_ = true;
+    return;
+  }
+  following_ = false;
+  // The menu, and a match after the death camera: the whole arena from straight above.
+  float cx = 0.5f * static_cast<float>(gm.areaRangeX[0] + gm.areaRangeX[1]);
+  float cy = 0.5f * static_cast<float>(gm.areaRangeY[0] + gm.areaRangeY[1]);
+  float halfW = 0.5f * static_cast<float>(gm.areaRangeX[1] - gm.areaRangeX[0]);
+  float halfH = 0.5f * static_cast<float>(gm.areaRangeY[1] - gm.areaRangeY[0]);
+  Vec2 screen = canvas_.screenSize();
+  float aspect = screen.y > 0 ? screen.x / screen.y : 16.f / 9.f;
+  cam.orthographic = true;
+  cam.orthographicSize = std::max(halfH, halfW / std::max(aspect, 0.1f)) * overviewMargin;
+  cam.transform.SetRotation(Quat::Identity());
+  cam.transform.SetPosition({cx, cy, world_.cameraSettings.z});
+}
+
+void QuickPlayView::PaintBodies() {
+  for (PlayerController* p : world_.gameManager->playerList) {
+    if (!p->activeSelf()) continue;
+    FitPlaceholderBody(*p);
+    if (p->eyeMaskRenderer && !p->eyeMaskRenderer->material) p->eyeMaskRenderer->enabled = false;
+    if (p->eyeRenderer) p->eyeRenderer->size = {eyeSize, eyeSize};
+    // Names readable at the follow distance: a little larger than the body's radius.
+    if (p->nickNameText) p->nickNameText->fontSize = plateBase + platePerCellSize * p->GetCellSize();
+    Color c = p->currentColor.ToColor();
+    for (MeshRenderer* r : {static_cast<MeshRenderer*>(p->monsterRenderer), static_cast<MeshRenderer*>(p->ghostRenderer)}) {
+      if (!r) continue;
+      r->tint = Color{c.r, c.g, c.b, r->tint.a};
+      if (p->monsterMaterial) r->material = r == p->ghostRenderer ? p->ghostMaterial : p->monsterMaterial;
+    }
+  }
+}
+
+}  // namespace mu

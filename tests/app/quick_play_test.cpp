@@ -1,0 +1,185 @@
+// The client's game without a window: the quick-play bar starts a match the way the menus do, the
+// controls steer and boost the player's monster, the camera follows it and overlooks the arena in
+// the menu, in process through ScriptHost and through the real binary with --headless --script.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "actor/player_controller.h"
+#include "actor/virtual_joystick.h"
+#include "app/quick_play.h"
+#include "app/quick_play_hud.h"
+#include "app/script_host.h"
+#include "core/camera.h"
+#include "core/follow_camera.h"
+#include "core/game_manager.h"
+#include "core/game_world.h"
+#include "meta/menu_ui_manager.h"
+#include "platform/app_context.h"
+#include "platform/engine.h"
+#include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_text.h"
+#include "support/test_world.h"
+
+namespace mu {
+namespace {
+
+class QuickPlayTest : public ::testing::Test {
+ protected:
+  QuickPlayTest() {
+    AppOptions o;
+    o.dataDir = dir.str();
+    o.seed = 11;
+    o.seedGiven = true;
+    started = host.Start(o, true);
+  }
+  void Run(double seconds) {
+    for (int i = 0; i < static_cast<int>(seconds * 60); ++i) host.Frame(1.0 / 60.0);
+  }
+  GameManager& gm() { return *host.world->gameManager; }
+  bool InMatch() { return gm().currentGameState == GameManager::GameState::Game; }
+
+  testing::TempDir dir;
+  ScriptHost host;
+  bool started = false;
+};
+
+TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraOnThePlayer) {
+  ASSERT_TRUE(started);
+  ASSERT_TRUE(host.world);
+  Run(0.5);
+  EXPECT_FALSE(host.quickPlay->bar->activeSelf()) << "no mode buttons while loading";
+  Run(host.world->LoadingSeconds() + 0.5);
+  ASSERT_TRUE(host.quickPlay->bar->activeSelf());
+  EXPECT_FALSE(host.hud->root->activeSelf()) << "no match controls in the menu";
+
+  // The menu overlooks the whole arena from above.
+  Camera& cam = *host.world->mainCamera;
+  EXPECT_TRUE(cam.orthographic);
+  float halfH = 0.5f * (gm().areaRangeY[1] - gm().areaRangeY[0]);
+  EXPECT_GE(cam.orthographicSize, halfH);
+  EXPECT_NEAR(cam.transform.position().x, 0.5f * (gm().areaRangeX[0] + gm().areaRangeX[1]), 1e-3f);
+
+  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::Tag));
+  EXPECT_FALSE(host.quickPlay->bar->activeSelf()) << "the bar hides while connecting";
+  for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
+  ASSERT_TRUE(InMatch());
+  EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Tag);
+  Run(0.5);
+  ASSERT_TRUE(host.hud->root->activeSelf());
+  PlayerController& p = *gm().playerInGame;
+  EXPECT_FALSE(cam.orthographic);
+  // The camera stands back along its view direction from the player, by the cell size's distance.
+  Vec3 toPlayer = p.transform.position() - cam.transform.position();
+  Vec3 forward = cam.transform.rotation() * Vec3{0, 0, 1};
+  float along = toPlayer.x * forward.x + toPlayer.y * forward.y + toPlayer.z * forward.z;
+  Vec3 off = toPlayer - forward * along;
+  EXPECT_LT(off.Length(), 0.5f) << "the player is off the view's centre line";
+  EXPECT_NEAR(along, host.world->followCamera->DistanceFor(p.GetCellSize()), 1.0f);
+  EXPECT_EQ(static_cast<UIText*>(host.hud->score)->text.empty(), false);
+}
+
+TEST_F(QuickPlayTest, KeysSteerTheMonsterAndAFingerWinsOverThem) {
+  ASSERT_TRUE(started);
+  Run(host.world->LoadingSeconds() + 0.5);
+  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::FFA));
+  for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
+  ASSERT_TRUE(InMatch());
+  Run(0.2);
+  VirtualJoystick& js = *host.hud->joystick;
+  host.hud->SetKeys({1, 1}, false, false);
+  EXPECT_TRUE(js.isClicked);
+  EXPECT_NEAR(js.InputDirection.x, std::sqrt(0.5f), 1e-4f);
+  EXPECT_NEAR(js.InputDirection.z, std::sqrt(0.5f), 1e-4f);
+  host.hud->SetKeys({}, false, false);
+  EXPECT_FALSE(js.isClicked) << "releasing the keys releases the steering";
+  EXPECT_EQ(js.InputDirection, (Vec3{}));
+
+  // A finger holding the joystick is not overridden by a key.
+  js.ShowAt({400, 400});
+  js.Drag({500, 400});
+  Vec3 fingerDirection = js.InputDirection;
+  host.hud->SetKeys({0, -1}, false, false);
+  EXPECT_EQ(js.InputDirection, fingerDirection);
+  host.hud->SetKeys({}, false, false);
+  EXPECT_TRUE(js.isClicked) << "the finger still holds it";
+}
+
+TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheModeButtons) {
+  ASSERT_TRUE(started);
+  Run(host.world->LoadingSeconds() + 0.5);
+  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::Teams));
+  for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
+  ASSERT_TRUE(InMatch());
+  Run(1.0);
+  auto die = [&] {
+    PlayerController& p = *gm().playerInGame;
+    PlayerController* killer = gm().playerList[2];
+    p.Death(p.currentMass, p.currentMass, killer);
+    Run(0.5);
+    EXPECT_FALSE(host.hud->root->activeSelf()) << "no controls for a dead monster";
+    for (int i = 0; i < 600 && !host.quickPlay->end->activeSelf(); ++i) host.Frame(1.0 / 60.0);
+    ASSERT_TRUE(host.quickPlay->end->activeSelf());
+    EXPECT_FALSE(host.quickPlay->bar->activeSelf());
+    // With nobody to follow the camera overlooks the arena.
+    Run(0.1);
+    EXPECT_TRUE(host.world->mainCamera->orthographic);
+  };
+  die();
+  int started = gm().matchesStarted;
+  host.quickPlay->ClickPlayAgain();
+  EXPECT_FALSE(host.quickPlay->end->activeSelf());
+  for (int i = 0; i < 600 && gm().matchesStarted == started; ++i) host.Frame(1.0 / 60.0);
+  ASSERT_EQ(gm().matchesStarted, started + 1);
+  EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Teams);
+  Run(1.0);
+  ASSERT_TRUE(host.hud->root->activeSelf());
+
+  die();
+  host.quickPlay->ClickHome();
+  Run(0.2);
+  EXPECT_FALSE(InMatch());
+  EXPECT_TRUE(host.quickPlay->bar->activeSelf());
+  EXPECT_FALSE(host.quickPlay->end->activeSelf());
+}
+
+// The real program: a script waits for the loading, taps a mode button and finds a match running.
+TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
+  testing::TempDir dir;
+  auto run = [&](const std::string& script, std::string& err) {
+    std::ofstream(dir.str() + "/s.txt") << script;
+    std::string cmd = std::string(MUNCHORA_BINARY) + " --headless --seed 5 --data-dir " + dir.str() + " --script " +
+                      dir.str() + "/s.txt 2>" + dir.str() + "/err.txt >/dev/null";
+    int rc = std::system(cmd.c_str());
+    std::ifstream e(dir.str() + "/err.txt");
+    std::stringstream ss;
+    ss << e.rdbuf();
+    err = ss.str();
+    return WEXITSTATUS(rc);
+  };
+  std::string err;
+  std::string dump = dir.str() + "/dump.json";
+  ASSERT_EQ(run("wait 6\npress QuickPlay/Bar/BattleRoyaleButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
+  std::ifstream f(dump);
+  nlohmann::json doc = nlohmann::json::parse(f);
+  EXPECT_EQ(doc["state"], "Game");
+  // Inactive rects are listed with "active": false, their children not at all.
+  auto shown = [&](const char* path) {
+    for (const auto& w : doc["widgets"])
+      if (w["path"] == path) return w.value("active", true);
+    return false;
+  };
+  EXPECT_TRUE(shown("HUD/ScoreText")) << "the match controls show";
+  EXPECT_TRUE(shown("HUD/BoostButton"));
+  EXPECT_FALSE(shown("QuickPlay/Bar")) << "the mode buttons hide in a match";
+  // Before the loading has finished the bar is not there to press.
+  EXPECT_NE(run("wait 0.2\npress QuickPlay/Bar/FFAButton\n", err), 0);
+  EXPECT_NE(err.find("script:2: press"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace mu
