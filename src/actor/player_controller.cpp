@@ -252,8 +252,9 @@ void PlayerController::CheckPlayerSize() {
   Vec3 scale = characterTransform->localScale();
   cellSizeLerpSpeed = std::fabs(t - scale.x) * 15.f;
   Vec3 next = MoveTowards(scale, {t, t, t}, engine().time.deltaTime * cellSizeLerpSpeed);
-  characterTransform->SetLocalScale(next);
-  boundsParent->SetLocalScale(next);
+  // A size that has settled is not written again: an unchanged scale would still walk the parts.
+  if (next != scale) characterTransform->SetLocalScale(next);
+  if (boundsParent->localScale() != next) boundsParent->SetLocalScale(next);
   // Colliders do not follow the transform's scale: the body grows with the character.
   if (thisCollider) thisCollider->SetRadius(config_.bodyRadius * next.x);
   eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
