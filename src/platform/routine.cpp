@@ -13,27 +13,45 @@ namespace mu {
 
 namespace {
 // Free lists of coroutine frames in 64-byte size classes up to 2 KiB; larger frames use the heap.
-constexpr std::size_t kClass = 64, kClasses = 32;
+// A class that runs dry gets as many frames again as it has (at least 8) in one block, so the
+// number of routines alive at once can creep up during a match without touching the heap each
+// time it passes its old peak. Blocks are kept for the life of the process.
+constexpr std::size_t kClass = 64, kClasses = 32, kFirstBlock = 8, kMaxBlocks = 40;
 struct FreeNode { FreeNode* next; };
 FreeNode* g_free[kClasses] = {};
+std::size_t g_frames[kClasses] = {};         // frames made so far, by class
+void* g_blocks[kClasses][kMaxBlocks] = {};   // every block, by class (keeps them reachable)
+std::size_t g_blockCount[kClasses] = {};
 
 std::size_t ClassOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+
+// Fills the empty free list of class c with a new block of frames.
+void Grow(std::size_t c) {
+  std::size_t n = std::max(kFirstBlock, g_frames[c]);
+  std::size_t frame = c * kClass;
+  auto* block = static_cast<char*>(::operator new(n * frame));
+  if (g_blockCount[c] < kMaxBlocks) g_blocks[c][g_blockCount[c]++] = block;
+  for (std::size_t i = n; i-- > 0;) {
+    auto* node = reinterpret_cast<FreeNode*>(block + i * frame);
+    node->next = g_free[c];
+    g_free[c] = node;
+  }
+  g_frames[c] += n;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t c = ClassOf(size);
-  if (c < kClasses && g_free[c]) {
-    FreeNode* n = g_free[c];
-    g_free[c] = n->next;
-    return n;
-  }
-  if (c < kClasses) return ::operator new(c * kClass);
-  return ::operator new(size);
+  if (c == 0 || c >= kClasses) return ::operator new(size);
+  if (!g_free[c]) Grow(c);
+  FreeNode* n = g_free[c];
+  g_free[c] = n->next;
+  return n;
 }
 
 void Routine::promise_type::operator delete(void* p, std::size_t size) {
   std::size_t c = ClassOf(size);
-  if (c < kClasses) {
+  if (c > 0 && c < kClasses) {
     auto* n = static_cast<FreeNode*>(p);
     n->next = g_free[c];
     g_free[c] = n;
