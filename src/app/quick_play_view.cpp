@@ -19,6 +19,7 @@ QuickPlayView::QuickPlayView(GameWorld& world, UICanvas& canvas) : world_(world)
   Camera& cam = *world_.mainCamera;
   cam.backgroundColor = Color{0.36f, 0.70f, 0.95f, 1};
   cam.farClip = 1000;
+  BuildFence();
   // Late in the late update: after the monsters have moved and the game has placed its camera.
   hook_ = world_.engine.AddHook(Phase::LateUpdate, world_.mainCamera.get(), [this] { LateUpdate(); }, 900);
 }
@@ -35,7 +36,32 @@ void QuickPlayView::FitPlaceholderBody(PlayerController& p) {
   }
 }
 
-QuickPlayView::~QuickPlayView() { world_.engine.RemoveHook(hook_); }
+QuickPlayView::~QuickPlayView() {
+  world_.engine.RemoveHook(hook_);
+  fenceRenderers_.clear();
+}
+
+void QuickPlayView::BuildFence() {
+  GameManager& gm = *world_.gameManager;
+  const float x0 = static_cast<float>(gm.areaRangeX[0]), x1 = static_cast<float>(gm.areaRangeX[1]);
+  const float y0 = static_cast<float>(gm.areaRangeY[0]), y1 = static_cast<float>(gm.areaRangeY[1]);
+  const float t = 1.6f, h = 2.4f;  // thickness on the floor, height towards the camera
+  fenceMesh_ = std::make_unique<Mesh>(Mesh::Box({1, 1, 1}));
+  fenceMesh_->SetColor(Color32{214, 170, 110, 255});
+  fenceMaterial_ = std::make_unique<RenderMaterial>(RenderMaterial::Plain("ArenaFence"));
+  struct Side { Vec3 centre, size; };
+  const Side sides[] = {{{x0 - t * 0.5f, 0.5f * (y0 + y1), -h * 0.5f}, {t, y1 - y0 + 2 * t, h}},
+                        {{x1 + t * 0.5f, 0.5f * (y0 + y1), -h * 0.5f}, {t, y1 - y0 + 2 * t, h}},
+                        {{0.5f * (x0 + x1), y0 - t * 0.5f, -h * 0.5f}, {x1 - x0, t, h}},
+                        {{0.5f * (x0 + x1), y1 + t * 0.5f, -h * 0.5f}, {x1 - x0, t, h}}};
+  for (const Side& side : sides) {
+    fenceParts_.push_back(std::make_unique<SceneObject>("ArenaFence"));
+    SceneObject& o = *fenceParts_.back();
+    o.transform.SetPosition(side.centre);
+    o.transform.SetLocalScale(side.size);
+    fenceRenderers_.push_back(std::make_unique<MeshRenderer>(&o, fenceMesh_.get(), fenceMaterial_.get()));
+  }
+}
 
 void QuickPlayView::LateUpdate() {
   PlaceCamera(world_.engine.time.unscaledDeltaTime);

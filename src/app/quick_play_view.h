@@ -2,15 +2,21 @@
 // How the client looks at the game until the camera and appearance work lands in the game code:
 // the main camera follows the followed monster (the player's, or its killer's after a death) at a
 // distance that grows with its cell size, tilted by the match view angle, and shows the whole arena
-// from above in the menu state; each body is drawn in its monster's colour and material.
+// from above in the menu state; each body is drawn in its monster's colour and material, and the
+// arena's walls (physics only in the game) get a low fence to show where the floor ends.
 #include <cstdint>
+#include <memory>
 #include <unordered_set>
+#include <vector>
 
 namespace mu {
 
 class GameWorld;
+class MeshRenderer;
 class PlayerController;
+class SceneObject;
 struct Mesh;
+struct RenderMaterial;
 class UICanvas;
 
 class QuickPlayView {
@@ -33,6 +39,12 @@ class QuickPlayView {
  private:
   void PlaceCamera(float dt);
   void PaintBodies();
+  // A low fence on the inner faces of the arena walls.
+  void BuildFence();
+  std::vector<std::unique_ptr<SceneObject>> fenceParts_;
+  std::unique_ptr<Mesh> fenceMesh_;
+  std::unique_ptr<RenderMaterial> fenceMaterial_;
+  std::vector<std::unique_ptr<MeshRenderer>> fenceRenderers_;
   void FitPlaceholderBody(PlayerController& p);
   std::unordered_set<const Mesh*> flattened_;
   GameWorld& world_;
