@@ -510,7 +510,7 @@ void PlayerController::UpdateMe() {
   float dt = engine().time.deltaTime;
   bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
 
-  characterTransform->SetRotation(Quat::Slerp(characterTransform->rotation(), newRotation, dt * rotationSpeed));
+  TurnCharacter(dt);
   CheckCharacterType();
   CheckPlayerType();
   CheckPlayerSize();
@@ -524,6 +524,18 @@ void PlayerController::UpdateMe() {
     CheckCrown();
   }
   if (br && !isBattleRoyaleSafe) unSafeAreaTimer = std::max(0.f, unSafeAreaTimer - dt);
+}
+
+// The character turns towards newRotation (a world rotation). The arena never turns the monster
+// itself, so the world and local rotations agree and the parent walk is skipped; the result is the
+// same as through the world rotation.
+void PlayerController::TurnCharacter(float dt) {
+  Transform* parent = characterTransform->parent();
+  if (!parent || parent->rotation() == Quat::Identity()) {
+    characterTransform->SetLocalRotation(Quat::Slerp(characterTransform->localRotation(), newRotation, dt * rotationSpeed));
+    return;
+  }
+  characterTransform->SetRotation(Quat::Slerp(characterTransform->rotation(), newRotation, dt * rotationSpeed));
 }
 
 void PlayerController::CheckCharacterType() {

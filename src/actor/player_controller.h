@@ -379,6 +379,8 @@ class PlayerController : public SceneObject, public ContactHandler {
   float NearestMonsterDistance(Vec2 p) const;
   // Colour and starting mass of this life by game mode.
   void ApplyModeColorAndMass();
+  // Turns the character a step towards newRotation.
+  void TurnCharacter(float dt);
   void CheckCharacterType();
   void CheckPlayerType();
   void CheckPlayerTypeAI();
