@@ -91,6 +91,8 @@ class Collider : private ActivationListener, private TransformListener {
   void OnOwnerDeactivated() override { Refresh(); }
   void OnOwnerDestroyed() override;
   void OnTransformMoved() override;
+  // The body's own write-back moves a child collider with the body, never relative to it.
+  bool FollowsPhysicsMoves() const override { return false; }
   // Moves the shape after its object moved relative to the body.
   void FollowObject();
 

@@ -25,14 +25,25 @@ void Transform::NotifyTree() {
   for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
 }
 
-void Transform::SetListener(TransformListener* l) {
-  int delta = (l != nullptr) - (listener_ != nullptr);
-  listener_ = l;
-  if (delta != 0) CountListeners(delta);
+void Transform::NotifyPhysicsTree() {
+  if (physicsListenersInTree_ == 0) return;
+  Notify();
+  for (SceneObject* c : owner_->children()) c->transform.NotifyPhysicsTree();
 }
 
-void Transform::CountListeners(int n) {
-  for (SceneObject* o = owner_; o; o = o->parent_) o->transform.listenersInTree_ += n;
+void Transform::SetListener(TransformListener* l) {
+  auto physics = [](TransformListener* x) { return x && x->FollowsPhysicsMoves() ? 1 : 0; };
+  int delta = (l != nullptr) - (listener_ != nullptr);
+  int physicsDelta = physics(l) - physics(listener_);
+  listener_ = l;
+  if (delta != 0 || physicsDelta != 0) CountListeners(delta, physicsDelta);
+}
+
+void Transform::CountListeners(int n, int physics) {
+  for (SceneObject* o = owner_; o; o = o->parent_) {
+    o->transform.listenersInTree_ += n;
+    o->transform.physicsListenersInTree_ += physics;
+  }
 }
 
 void Transform::SetLocalPosition(Vec3 p) {
@@ -84,8 +95,10 @@ void Transform::SetPosition(Vec3 p) {
 void Transform::SetPositionFromPhysics(Vec3 p) {
   Transform* par = parent();
   localPosition_ = par ? par->InverseTransformPoint(p) : p;
-  if (listenersInTree_ == (listener_ != nullptr)) return;  // nothing below listens
-  for (SceneObject* c : owner_->children()) c->transform.NotifyTree();
+  // Colliders on children ignore these writes; bodies on children follow them.
+  int below = physicsListenersInTree_ - (listener_ && listener_->FollowsPhysicsMoves() ? 1 : 0);
+  if (below == 0) return;
+  for (SceneObject* c : owner_->children()) c->transform.NotifyPhysicsTree();
 }
 
 void Transform::SetRotation(Quat q) {
@@ -125,13 +138,13 @@ SceneObject::~SceneObject() {
   for (ActivationListener* l : std::vector<ActivationListener*>(listeners_)) l->OnOwnerDestroyed();
   engine_->Unregister(this);
   for (SceneObject* c : children_) {
-    transform.CountListeners(-c->transform.listenersInTree_);
+    transform.CountListeners(-c->transform.listenersInTree_, -c->transform.physicsListenersInTree_);
     c->parent_ = nullptr;
     c->PropagateActive(true);
   }
   children_.clear();
   if (parent_) {
-    parent_->transform.CountListeners(-transform.listenersInTree_);
+    parent_->transform.CountListeners(-transform.listenersInTree_, -transform.physicsListenersInTree_);
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
@@ -142,16 +155,16 @@ void SceneObject::SetParentInternal(SceneObject* p) {
   if (p == parent_) return;
   for (SceneObject* a = p; a; a = a->parent_)
     if (a == this) return;  // would make a cycle
-  int listening = transform.listenersInTree_;
+  int listening = transform.listenersInTree_, physics = transform.physicsListenersInTree_;
   if (parent_) {
-    if (listening) parent_->transform.CountListeners(-listening);
+    if (listening) parent_->transform.CountListeners(-listening, -physics);
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
   if (p) {
     p->children_.push_back(this);
-    if (listening) p->transform.CountListeners(listening);
+    if (listening) p->transform.CountListeners(listening, physics);
   }
   PropagateActive(p ? p->activeInHierarchy_ : true);
 }

@@ -29,6 +29,10 @@ class TransformListener {
  public:
   virtual ~TransformListener() = default;
   virtual void OnTransformMoved() = 0;
+  // False for a listener that ignores moves written by the physics step (a collider on a child
+  // of its own body): a write-back then skips the branches holding only such listeners. Read
+  // when the listener is set, so the answer must not change.
+  virtual bool FollowsPhysicsMoves() const { return true; }
 };
 
 class Transform {
@@ -73,8 +77,11 @@ class Transform {
   friend class SceneObject;
   void Notify();
   void NotifyTree();
-  // Adds n to the listener count of this transform and of every one above it.
-  void CountListeners(int n);
+  // The same for a physics write: only branches with a listener that follows physics moves.
+  void NotifyPhysicsTree();
+  // Adds n listeners (physics of them following physics moves) to this transform's counts and
+  // to those of every transform above it.
+  void CountListeners(int n, int physics);
   SceneObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -82,6 +89,7 @@ class Transform {
   TransformListener* listener_ = nullptr;
   // A move walks only the branches that hold a listener: a monster's parts mostly have none.
   int listenersInTree_ = 0;
+  int physicsListenersInTree_ = 0;
 };
 
 class SceneObject {

@@ -121,7 +121,9 @@ TEST_F(SceneTest, FixedStepsFollowScaledTimeAndDeltaTimeIsTheStepInside) {
 // Counts the moves it is told about.
 struct MoveCounter : TransformListener {
   int moves = 0;
+  bool physics = true;
   void OnTransformMoved() override { ++moves; }
+  bool FollowsPhysicsMoves() const override { return physics; }
 };
 
 // Moves reach every listener below the moved transform, and only those, through re-parenting and
@@ -144,6 +146,22 @@ TEST_F(SceneTest, TransformMovesReachTheListenersBelowThroughReparentingAndDestr
   root.transform.SetPositionFromPhysics({2, 0, 0});
   EXPECT_EQ(onRoot.moves, 2);
   EXPECT_EQ(onDeep.moves, 3);
+  {
+    // A listener that ignores physics writes (a child collider) hears only the other moves.
+    SceneObject shape("Shape", &root);
+    MoveCounter onShape;
+    onShape.physics = false;
+    shape.transform.SetListener(&onShape);
+    root.transform.SetPositionFromPhysics({2, 1, 0});
+    root.transform.SetPosition({2, 2, 0});
+    EXPECT_EQ(onShape.moves, 1);
+    EXPECT_EQ(onDeep.moves, 5);
+    deep.transform.SetListener(nullptr);
+    root.transform.SetPositionFromPhysics({2, 3, 0});  // only the shape listens below now
+    EXPECT_EQ(onShape.moves, 1);
+    deep.transform.SetListener(&onDeep);
+    onDeep.moves = 3;
+  }
 
   // The listening branch moves under Other: it follows Other now, not Root.
   part.transform.SetParent(&other.transform);
