@@ -48,6 +48,10 @@ bool AiController::MassComparer::operator()(const PlayerController* a, const Pla
 
 const AiController::MassComparer AiController::massComparer{};
 AiSettings AiController::settings{};
+std::vector<Collider*> AiController::hits_;
+std::vector<PlayerController*> AiController::rivals_;
+std::vector<PlayerController*> AiController::threats_;
+std::vector<PlayerController*> AiController::reach_;
 
 AiController::AiController(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {}
 
@@ -83,8 +87,8 @@ void AiController::ReserveScanBuffers() {
   GameManager* gm = GM();
   if (!gm) return;
   // The most one scan can return: every monster's colliders (a body and two triggers each), every
-  // mega food or ghost bonus, the few parts of the unsafe area. Made at the first life, so the
-  // scans never grow a buffer later.
+  // mega food or ghost bonus, the few parts of the unsafe area. Made at the first life of the first
+  // bot, so the scans never grow a buffer later.
   size_t rivals = 3 * gm->playerList.size() + 8;  // one entry per collider
   size_t most = rivals;
   if (FarmManager* farm = FarmManager::instance)

@@ -178,11 +178,13 @@ class AiController : public SceneObject {
   std::unique_ptr<PatrolState> patrolOwned_;
   std::unique_ptr<AttackState> attackOwned_;
   std::unique_ptr<AvoidingState> avoidingOwned_;
-  // Scan buffers, reused by every scan.
-  std::vector<Collider*> hits_;
-  std::vector<PlayerController*> rivals_;
-  std::vector<PlayerController*> threats_;
-  std::vector<PlayerController*> reach_;
+  // Scan buffers, reused by every scan and shared by every bot: a scan runs to its end on the game
+  // thread before the next one starts, and one set sized for the arena stays small however many
+  // bots there are.
+  static std::vector<Collider*> hits_;
+  static std::vector<PlayerController*> rivals_;
+  static std::vector<PlayerController*> threats_;
+  static std::vector<PlayerController*> reach_;
 };
 
 }  // namespace mu
