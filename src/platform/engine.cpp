@@ -88,6 +88,24 @@ void Engine::RemoveHook(uint64_t id) {
     if (h.id == id) h.removed = true;
 }
 
+bool* Engine::NewRunFlag(bool initial) {
+  bool* f;
+  if (!freeRunFlags_.empty()) {
+    f = freeRunFlags_.back();
+    freeRunFlags_.pop_back();
+  } else {
+    f = &runFlags_.emplace_back();
+  }
+  *f = initial;
+  return f;
+}
+
+void Engine::ReleaseRunFlag(bool* flag) {
+  if (!flag) return;
+  *flag = false;
+  freeRunFlags_.push_back(flag);
+}
+
 void Engine::RemoveHooks(const SceneObject* owner) {
   for (Hook& h : hooks_)
     if (h.owner == owner) { h.removed = true; hooksDirty_ = true; }

@@ -11,6 +11,7 @@
 //   6. Render hooks
 //   7. end-of-frame routines
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -74,6 +75,11 @@ class Engine {
   uint64_t AddHook(Phase phase, SceneObject* owner, std::function<void()> fn, int order = 0,
                    const bool* runWhile = nullptr);
   void RemoveHook(uint64_t id);
+  // A run flag for AddHook kept beside the other components' flags, so that walking past many
+  // sleeping hooks reads a few cache lines instead of one per component. Give it back with
+  // ReleaseRunFlag (while the engine lives); the pointer stays valid until then.
+  bool* NewRunFlag(bool initial = false);
+  void ReleaseRunFlag(bool* flag);
   void RemoveHooks(const SceneObject* owner);
 
   // One frame of dt real seconds, in the order documented above.
@@ -103,6 +109,8 @@ class Engine {
     const bool* runWhile;
   };
   std::vector<Hook> hooks_;
+  std::deque<bool> runFlags_;       // grows at the end only: the flags never move
+  std::vector<bool*> freeRunFlags_;
   std::vector<Hook> pendingHooks_;
   bool hooksDirty_ = false;
   int hookDepth_ = 0;

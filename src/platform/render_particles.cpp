@@ -16,12 +16,16 @@ ParticleSystem::ParticleSystem(SceneObject* o, int capacity) : owner(o), capacit
   // Simulated in late update, after the owner moved this frame. The hook has no owner so that
   // particles already emitted keep fading when the owner is switched off. An idle system (most
   // of them, most of the time) costs its hook nothing but a flag test.
+  busy_ = owner->engine().NewRunFlag(false);
   hook_ = owner->engine().AddHook(
-      Phase::LateUpdate, nullptr, [this] { Simulate(owner->engine().time.deltaTime); }, 0, &busy_);
+      Phase::LateUpdate, nullptr, [this] { Simulate(owner->engine().time.deltaTime); }, 0, busy_);
 }
 
 ParticleSystem::~ParticleSystem() {
-  if (Engine::Exists()) owner->engine().RemoveHook(hook_);
+  if (Engine::Exists()) {
+    owner->engine().RemoveHook(hook_);
+    owner->engine().ReleaseRunFlag(busy_);
+  }
   RenderRegistry::Remove(RenderRegistry::Get().particles, this);
 }
 
@@ -37,14 +41,14 @@ void ParticleSystem::Play() {
   emitting_ = true;
   cycleTime_ = 0;
   rateCarry_ = 0;
-  busy_ = true;
+  SetBusy(true);
   Emit(burstCount);
 }
 
 void ParticleSystem::Stop(bool clear) {
   emitting_ = false;
   if (clear) particles_.clear();
-  busy_ = IsPlaying();
+  SetBusy(IsPlaying());
 }
 
 void ParticleSystem::Emit(int n) {
@@ -63,7 +67,7 @@ void ParticleSystem::Emit(int n) {
     p.lifetime = startLifetime * (0.75f + 0.25f * Rand01());
     particles_.push_back(p);
   }
-  if (!particles_.empty()) busy_ = true;
+  if (!particles_.empty()) SetBusy(true);
 }
 
 void ParticleSystem::Simulate(float dt) {
@@ -81,7 +85,7 @@ void ParticleSystem::Simulate(float dt) {
     ++i;
   }
   if (!emitting_) {
-    busy_ = !particles_.empty();
+    SetBusy(!particles_.empty());
     return;
   }
   cycleTime_ += dt;
@@ -99,7 +103,7 @@ void ParticleSystem::Simulate(float dt) {
       emitting_ = false;
     }
   }
-  busy_ = IsPlaying();
+  SetBusy(IsPlaying());
 }
 
 TrailRenderer::TrailRenderer(SceneObject* o) : owner(o) {

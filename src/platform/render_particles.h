@@ -72,8 +72,10 @@ class ParticleSystem {
   std::vector<Particle> particles_;
   int capacity_;
   bool emitting_ = false;
-  // IsPlaying() as of the last change: the frame hook is skipped while it is false.
-  bool busy_ = false;
+  // IsPlaying() as of the last change (a flag kept by the engine): the frame hook is skipped
+  // while it is false.
+  bool* busy_ = nullptr;
+  void SetBusy(bool busy) { *busy_ = busy; }
   float cycleTime_ = 0;
   float rateCarry_ = 0;
   uint64_t hook_ = 0;
