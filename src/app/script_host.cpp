@@ -8,6 +8,7 @@
 #include "app/quick_play_hud.h"
 #include "app/quick_play_view.h"
 #include "app/script.h"
+#include "app/simulate_setup.h"
 #include "app/ui_demo.h"
 #include "core/game_world.h"
 #include "platform/app_context.h"
@@ -60,7 +61,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   context->ui = canvas.get();
   if (o.uiDemo) {
     demo = std::make_unique<UIDemo>(*canvas);
-  } else if (!StartGame(error)) {
+  } else if (!StartGame(o, error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
     exitCode = 1;
     return false;
@@ -87,9 +88,12 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   return true;
 }
 
-bool ScriptHost::StartGame(std::string& error) {
-  world = std::make_unique<GameWorld>(*context);
+bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
+  GameWorldOptions wo;
+  wo.bots = o.bots;
+  world = std::make_unique<GameWorld>(*context, wo);
   if (!world->Load(error)) return false;
+  if (o.food >= 0) OverrideFoodCount(*world, o.food);
   // The nickname fonts of the catalogue by their names, so name plates use their own faces.
   for (const ItemDatas& type : world->catalogue.fontItems.items)
     for (const ItemData& item : type.itemDatas)

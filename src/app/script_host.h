@@ -30,8 +30,9 @@ class ScriptHost {
   // Boots the runtime (engine, profile store) and builds the canvas, the game (or the UI test
   // screen) and the script. Returns false with a message on stderr (exit code in `exitCode`).
   bool Start(const AppOptions& options, bool headless);
-  // Builds the game on the runtime and runs its start-up (the loading sequence plays in frames).
-  bool StartGame(std::string& error);
+  // Builds the game on the runtime (with --bots and --food when given) and runs its start-up (the
+  // loading sequence plays in frames).
+  bool StartGame(const AppOptions& options, std::string& error);
   // One frame: script commands due now, then Engine::Frame(dt).
   void Frame(double dt);
   // Whether the run should end now (the script finished or failed, or --seconds passed).

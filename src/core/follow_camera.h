@@ -17,8 +17,8 @@ class FollowCamera : public SceneObject {
 
   PlayerController* target = nullptr;  // the monster followed; none between matches
   float inGameAngleX = -20.f;          // tilt of the main camera in a match, degrees
-  float baseDistance = 14.f;           // camera distance to the smallest monster, world units
-  float distancePerCellSize = 10.f;    // added distance per unit of cell size
+  float baseDistance = 20.f;           // camera distance to the smallest monster, world units
+  float distancePerCellSize = 14.f;    // added distance per unit of cell size
   float maxDistance = 160.f;
 
   // How far back the camera stands from a monster of this cell size (grows with it).
