@@ -494,7 +494,10 @@ void PlayerController::Initialize() {
     isInfoCanvasEnabled = false;
   }
 
-  // 9. Spawn protection.
+  // 9. Spawn protection. The blinks keep the bodies' own colours while they flash: room for them is
+  // made here (the first life is set-up time), so a blink in a match allocates nothing.
+  if (monsterRenderer && monsterRenderer->mesh) shieldBlinkKept_.reserve(monsterRenderer->mesh->colors.size());
+  if (ghostRenderer && ghostRenderer->mesh) ghostBlinkKept_.reserve(ghostRenderer->mesh->colors.size());
   SetShield(shieldTime);
 
   // 10. Burst and trail colours follow the body colour; draw order layers.
