@@ -42,9 +42,13 @@ QuickPlayHud::QuickPlayHud(UICanvas& canvas, GameWorld& world) : world_(world) {
   joystick = root->Add<VirtualJoystick>("MoveJoystick");
   homePosition_ = {330, 300};
   joystick->Place(0, 0, homePosition_, {300, 300});
+  joystick->pivot = {0.5f, 0.5f};  // ShowAt puts the pivot under the finger: the centre
   joystick->TakeDragsOf(*touchArea);
   touchArea->onPress = [this](Vec2 p) {
+    // ShowAt moves the joystick by the finger's offset from where it was laid out last: lay it out
+    // at home first, so a second touch in the same frame lands under the finger too.
     joystick->anchoredPosition = homePosition_;
+    if (UICanvas* c = joystick->canvas()) c->Layout();
     joystick->ShowAt(p);
     if (InGameUIManager* hud = world_.hud.get()) hud->isClickedMoveJoystick = true;
   };

@@ -22,6 +22,7 @@
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/test_world.h"
 
@@ -83,7 +84,7 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   EXPECT_EQ(static_cast<UIText*>(host.hud->score)->text.empty(), false);
 }
 
-TEST_F(QuickPlayTest, KeysSteerTheMonsterAndAFingerWinsOverThem) {
+TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) {
   ASSERT_TRUE(started);
   Run(host.world->LoadingSeconds() + 0.5);
   host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::FFA));
@@ -107,6 +108,27 @@ TEST_F(QuickPlayTest, KeysSteerTheMonsterAndAFingerWinsOverThem) {
   EXPECT_EQ(js.InputDirection, fingerDirection);
   host.hud->SetKeys({}, false, false);
   EXPECT_TRUE(js.isClicked) << "the finger still holds it";
+  js.OnDeath();
+
+  // A touch in the left half shows the joystick under the finger; sliding on steers at once.
+  UICanvas& canvas = *host.canvas;
+  canvas.PointerDown(1, {420, 380});
+  host.Frame(1.0 / 60.0);
+  EXPECT_TRUE(js.isClicked);
+  EXPECT_GT(js.bgImg->color.a, 0.f) << "the joystick shows while held";
+  EXPECT_NEAR(js.canvasPivot().x, 420, 1);
+  EXPECT_NEAR(js.canvasPivot().y, 380, 1);
+  canvas.PointerMove(1, {520, 380});
+  host.Frame(1.0 / 60.0);
+  EXPECT_GT(js.InputDirection.x, 0.3f);
+  EXPECT_NEAR(js.InputDirection.z, 0, 1e-3f);
+  canvas.PointerUp(1, {520, 380});
+  EXPECT_FALSE(js.isClicked);
+  EXPECT_EQ(js.bgImg->color.a, 0.f);
+  // The right half belongs to the buttons: no joystick there.
+  canvas.PointerDown(2, {1500, 700});
+  EXPECT_FALSE(js.isClicked);
+  canvas.PointerUp(2, {1500, 700});
 }
 
 TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheModeButtons) {
