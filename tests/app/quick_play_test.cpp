@@ -21,6 +21,7 @@
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
+#include "platform/format.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -81,7 +82,18 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   Vec3 off = toPlayer - forward * along;
   EXPECT_LT(off.Length(), 0.5f) << "the player is off the view's centre line";
   EXPECT_NEAR(along, host.world->followCamera->DistanceFor(p.GetCellSize()), 1.0f);
-  EXPECT_EQ(static_cast<UIText*>(host.hud->score)->text.empty(), false);
+  EXPECT_EQ(host.hud->score->text, FormatN0(p.currentMass));
+
+  // Boost and bomb: the monster's cool-downs start and the buttons' fills empty, then refill.
+  host.hud->SetKeys({}, true, true);  // Space and B this frame
+  Run(0.1);
+  EXPECT_LT(host.hud->boostFill->fillAmount, 0.5f);
+  float bombBefore = host.hud->bombFill->fillAmount;
+  EXPECT_LT(bombBefore, 0.5f);
+  Run(3.0);  // past the boost's 2.5 s; the bomb's 5 s are under way
+  ASSERT_TRUE(host.hud->root->activeSelf());
+  EXPECT_FLOAT_EQ(host.hud->boostFill->fillAmount, 1.f);
+  EXPECT_GT(host.hud->bombFill->fillAmount, bombBefore + 0.3f);
 }
 
 TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) {
