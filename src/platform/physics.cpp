@@ -45,6 +45,16 @@ float DistanceTo(b2Fixture* f, b2Vec2 p) {
   return out.distance;
 }
 
+// Box2D's proxy calls are protected members meant for body activation; a derived type may name
+// them (see physics_collider.cpp).
+struct Proxies : b2Fixture {
+  static int32 Count(b2Fixture* f) { return f->*(&Proxies::m_proxyCount); }
+  static void Destroy(b2Fixture* f, b2BroadPhase* bp) { (f->*(&Proxies::DestroyProxies))(bp); }
+  static void Create(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
+    (f->*(&Proxies::CreateProxies))(bp, xf);
+  }
+};
+
 // Walks a layer's query tree; every entry is a live collider of that layer.
 struct OverlapQuery {
   const b2DynamicTree* tree = nullptr;
@@ -206,6 +216,7 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
 
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
+  if (fixturesMade_ >= kRebuildAfter && fixturesMade_ * 2 >= world_->GetProxyCount()) RebuildTrees();
   ++step_;
   lastDt_ = dt;
   // Forces act over this step: the same as an impulse of force × dt before it.
@@ -256,6 +267,29 @@ void PhysicsWorld::WriteBackTransforms() {
     b->SyncQueries(moved);
   }
   writingTransforms_ = false;
+}
+
+void PhysicsWorld::RebuildTrees() {
+  fixturesMade_ = 0;
+  if (world_->IsLocked()) return;
+  // Every proxy out, then back in body order. A contact keeps its fixtures and reads their new
+  // proxy ids at its next update; pairs are looked for again at the next step and the existing
+  // ones are found again, so no contact begins or ends because of this.
+  b2BroadPhase& bp = contactManager().m_broadPhase;
+  rebuild_.clear();
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+      if (Proxies::Count(f) > 0) {
+        rebuild_.push_back(f);
+        Proxies::Destroy(f, &bp);
+      }
+  for (b2Fixture* f : rebuild_) Proxies::Create(f, &bp, f->GetBody()->GetTransform());
+  rebuild_.clear();
+  KickNewContacts();
+  for (const auto& b : bodies_)
+    for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
+  for (const auto& b : bodies_)
+    for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).SyncQuery();
 }
 
 b2ContactManager& PhysicsWorld::contactManager() {

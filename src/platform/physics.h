@@ -27,6 +27,7 @@ class b2World;
 class b2ContactManager;
 class b2Body;
 class b2DynamicTree;
+class b2Fixture;
 
 namespace mu {
 
@@ -87,6 +88,13 @@ class PhysicsWorld {
   // The Box2D world, for benchmarks and debug drawing only.
   b2World& native() { return *world_; }
 
+  // Re-inserts every broad-phase proxy and query-tree entry from scratch. A tree grown one shape
+  // at a time, as a field of food is made, ends up much looser than a fresh build (its queries
+  // visit far more nodes); Step does this by itself once at least kRebuildAfter shapes were made
+  // and they are half of all. Contacts, and so every callback, are kept.
+  void RebuildTrees();
+  static constexpr int kRebuildAfter = 1024;
+
  private:
   friend class Rigidbody;
   friend class Collider;
@@ -121,6 +129,8 @@ class PhysicsWorld {
   std::array<uint32_t, 32> layerMasks_;
   std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
   int64_t step_ = 0;
+  int64_t fixturesMade_ = 0;  // since the last rebuild of the trees
+  std::vector<b2Fixture*> rebuild_;
   float lastDt_ = 0.02f;
   bool writingTransforms_ = false;
 };

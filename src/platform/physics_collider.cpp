@@ -270,6 +270,7 @@ void Collider::CreateFixture() {
   fd.filter.groupIndex = static_cast<int16>(layer_);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = body_->HostForNewFixture()->CreateFixture(&fd);
+  ++body_->world().fixturesMade_;
   parked_ = false;
   body_->ApplyMass();
   SyncQuery();

@@ -655,6 +655,41 @@ TEST_F(PhysicsTest, RadiusChangedInPlaceEntersAndExitsInTheExactStep) {
   EXPECT_EQ(rec.notLive, 0);
 }
 
+// Rebuilding the trees (by hand, or by the step itself once a field of shapes was made) keeps
+// every touching pair: no exit and no second enter, stays go on, new pairs are found, queries hit.
+TEST_F(PhysicsTest, RebuildingTheTreesKeepsEveryContact) {
+  SceneObject& zoneObj = Make("Zone", {0, 0});
+  Collider& zone = StaticCircle(zoneObj, 1.f, true);
+  SceneObject& m = Make("Monster", {0.5f, 0});
+  Rigidbody& rb = Mover(m, 0.5f);
+  Recorder rec(physics());
+  rb.SetHandler(&rec);
+  Step(3);
+  ASSERT_EQ(rec.Count("TriggerEnter", nullptr, &zone), 1);
+  // A field big enough to make the next step rebuild.
+  SceneObject& farm = Make("Farm", {0, 0});
+  Rigidbody& field = physics().AddBody(farm, Rigidbody::Type::Static);
+  std::vector<Collider*> food;
+  for (int i = 0; i < PhysicsWorld::kRebuildAfter + 100; ++i) {
+    float x = 10.f + static_cast<float>(i % 40), y = static_cast<float>(i / 40);
+    food.push_back(&field.AddCircle(0.2f, {}, &Make("Food", {x, y}, &farm, 9, "Food")));
+    food.back()->SetTrigger(true);
+  }
+  Step(2);
+  physics().RebuildTrees();
+  Step(2);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &zone), 1);
+  EXPECT_EQ(rec.Count("TriggerExit", nullptr, &zone), 0);
+  EXPECT_EQ(rec.Count("TriggerStay", nullptr, &zone), 6);
+  EXPECT_EQ(physics().touchingPairCount(), 1u);
+  EXPECT_EQ(physics().OverlapCircle({10, 3}, 0.05f, 1u << 9), food[120]);
+  rb.SetPosition({10.f + 7, 20});  // onto food 807
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, food[807]), 1);
+  EXPECT_EQ(rec.Count("TriggerExit", nullptr, &zone), 1);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {
   SceneObject& a = Make("A", {0, 0}, nullptr, 1);
   Rigidbody& rb = Mover(a, 0.5f);
