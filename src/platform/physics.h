@@ -91,7 +91,8 @@ class PhysicsWorld {
   // Re-inserts every broad-phase proxy and query-tree entry from scratch. A tree grown one shape
   // at a time, as a field of food is made, ends up much looser than a fresh build (its queries
   // visit far more nodes); Step does this by itself once at least kRebuildAfter shapes were made
-  // and they are half of all. Contacts, and so every callback, are kept.
+  // on static bodies and they are half of all. Contacts, and so every callback, are kept. Costs
+  // about 0.1 s at 50 000 shapes (and the next step looks for pairs anew): meant for loading.
   void RebuildTrees();
   static constexpr int kRebuildAfter = 1024;
 
@@ -129,7 +130,7 @@ class PhysicsWorld {
   std::array<uint32_t, 32> layerMasks_;
   std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
   int64_t step_ = 0;
-  int64_t fixturesMade_ = 0;  // since the last rebuild of the trees
+  int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
   std::vector<b2Fixture*> rebuild_;
   float lastDt_ = 0.02f;
   bool writingTransforms_ = false;

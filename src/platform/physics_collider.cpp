@@ -270,7 +270,10 @@ void Collider::CreateFixture() {
   fd.filter.groupIndex = static_cast<int16>(layer_);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = body_->HostForNewFixture()->CreateFixture(&fd);
-  ++body_->world().fixturesMade_;
+  // Only static shapes count towards a rebuild of the trees: a field grown one item at a time
+  // leaves the tree loose, while moving shapes re-enter it all the time anyway (a collider that
+  // is switched on and off must not bring a rebuild in the middle of a match).
+  if (body_->type() == Rigidbody::Type::Static) ++body_->world().fixturesMade_;
   parked_ = false;
   body_->ApplyMass();
   SyncQuery();
