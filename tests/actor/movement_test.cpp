@@ -7,6 +7,7 @@
 #include <memory>
 #include <new>
 
+#include "support/heap_counter.h"
 #include "actor/bomb.h"
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
@@ -24,28 +25,6 @@
 #include "platform/ui/ui_input_region.h"
 #include "services/audio_manager.h"
 
-// Heap allocations of this test program, for the steady-state check below. Weak, so that another
-// replacement in the same binary wins; the test then checks that counting works before relying on
-// it. Not under AddressSanitizer, which brings its own allocator.
-namespace {
-std::atomic<long> g_movementAllocations{0};
-}
-#if !defined(__SANITIZE_ADDRESS__)
-__attribute__((weak)) void* operator new(std::size_t n) {
-  ++g_movementAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t n) {
-  ++g_movementAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace mu::testing {
 namespace {
@@ -537,10 +516,7 @@ TEST_F(JoystickTest, TheHudReleasesTheJoystickAtTheEndOfALifeAndAtBreakTime) {
 // The canvas's own layout allocates while it walks its tree, so the joystick is laid out once by
 // hand here and driven directly: what is measured is steering, boosting and bombing.
 TEST_F(MovementTest, SteeringBoostingAndBombingDoNotAllocateAfterWarmUp) {
-  long before = g_movementAllocations.load();
-  void* volatile probe = ::operator new(32);
-  ::operator delete(probe);
-  if (g_movementAllocations.load() == before) GTEST_SKIP() << "allocation counting is not active in this binary";
+  if (!testing::HeapCounting()) GTEST_SKIP() << "allocation counting is not active in this build";
 
   PlayerController& m = player();
   StartLife(m);
@@ -566,9 +542,9 @@ TEST_F(MovementTest, SteeringBoostingAndBombingDoNotAllocateAfterWarmUp) {
   round();
   round();
   Vec2 from = m.Position2D();
-  long start = g_movementAllocations.load();
+  long start = testing::HeapAllocations();
   round();
-  EXPECT_EQ(g_movementAllocations.load() - start, 0);
+  EXPECT_EQ(testing::HeapAllocations() - start, 0);
   EXPECT_GT(Vec2::Distance(m.Position2D(), from), 1.f);  // the round did steer and boost
   hud.moveJoystick = nullptr;
 }

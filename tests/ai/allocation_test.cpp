@@ -1,33 +1,15 @@
 // Bots think every frame and scan four to seven times a second: after warm-up none of it may touch
-// the heap. Counted with a replaced global operator new (weak, so another test file of the binary
-// may bring its own), not under AddressSanitizer, which brings its own allocator.
+// the heap. Counted by the test support's replaced global operator new (not under
+// AddressSanitizer, which brings its own allocator).
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cstdlib>
 #include <new>
 
+#include "support/heap_counter.h"
 #include "ai_world.h"
 
-namespace {
-std::atomic<long> g_aiAllocations{0};
-}
-#if !defined(__SANITIZE_ADDRESS__)
-__attribute__((weak)) void* operator new(std::size_t n) {
-  ++g_aiAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t n) {
-  ++g_aiAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace mu::testing {
 namespace {
@@ -35,10 +17,7 @@ namespace {
 class AiAllocationTest : public AiWorld {};
 
 TEST_F(AiAllocationTest, ThinkingAndScanningDoNotAllocateAfterWarmUp) {
-  long before = g_aiAllocations.load();
-  void* volatile probe = ::operator new(32);
-  ::operator delete(probe);
-  if (g_aiAllocations.load() == before) GTEST_SKIP() << "allocation counting is not active in this binary";
+  if (!testing::HeapCounting()) GTEST_SKIP() << "allocation counting is not active in this build";
 
   // Seven bots of mixed sizes and skills close together, with food and bonuses around: they hunt,
   // flee, side-step and schedule boosts and bombs. The brains run every frame as in a match.
@@ -71,12 +50,12 @@ TEST_F(AiAllocationTest, ThinkingAndScanningDoNotAllocateAfterWarmUp) {
     sample();
   }
   for (int i = 1; i <= 7; ++i) bot(i).bombCount = 3;
-  long start = g_aiAllocations.load();
+  long start = testing::HeapAllocations();
   for (int s = 0; s < 40; ++s) {
     StepFrames(15);
     sample();
   }
-  long allocations = g_aiAllocations.load() - start;
+  long allocations = testing::HeapAllocations() - start;
   engine.RemoveHook(hook);
   EXPECT_GT(attacking, 0);  // the bots did think
   EXPECT_GT(avoiding, 0);

@@ -1,5 +1,5 @@
 // The UI tree's per-frame work (layout, widget upkeep, hit-tests, hover) must not touch the heap
-// once warmed up: the frame stays flat on phones. Counted with a replaced global operator new.
+// once warmed up: the frame stays flat on phones. Counted by the test support's heap counter.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,19 +8,9 @@
 
 #include "app/ui_demo.h"
 #include "platform/ui/ui_canvas.h"
+#include "support/heap_counter.h"
 #include "support/test_world.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t n) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace mu {
 namespace {
@@ -28,6 +18,7 @@ namespace {
 using UIAllocationTest = testing::TestWorld;
 
 TEST_F(UIAllocationTest, LayoutHitTestsAndHoverDoNotAllocateAfterWarmUp) {
+  if (!testing::HeapCounting()) GTEST_SKIP() << "allocation counting is not active in this build";
   UICanvas canvas("Canvas");
   UIDemo demo(canvas);
   auto frame = [&](int i) {
@@ -38,9 +29,9 @@ TEST_F(UIAllocationTest, LayoutHitTestsAndHoverDoNotAllocateAfterWarmUp) {
     canvas.PointerMove(0, p);  // hover only: no handler runs game code
   };
   for (int i = 0; i < 120; ++i) frame(i);  // warm-up visits every position of the cycle
-  long before = g_allocations.load();
+  long before = testing::HeapAllocations();
   for (int i = 0; i < 120; ++i) frame(i);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(testing::HeapAllocations() - before, 0);
 }
 
 }  // namespace

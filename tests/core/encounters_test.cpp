@@ -8,6 +8,7 @@
 #include <new>
 #include <vector>
 
+#include "support/heap_counter.h"
 #include "actor/monster_fixture.h"
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
@@ -17,28 +18,6 @@
 #include "platform/render_components.h"
 #include "services/audio_manager.h"
 
-// Heap allocations of this test program, for the steady-state check below. Weak, so that another
-// replacement in the same binary wins (the test then checks that counting works). Not under
-// AddressSanitizer, which brings its own allocator.
-namespace {
-std::atomic<long> g_encounterAllocations{0};
-}
-#if !defined(__SANITIZE_ADDRESS__)
-__attribute__((weak)) void* operator new(std::size_t n) {
-  ++g_encounterAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t n) {
-  ++g_encounterAllocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#endif
 
 namespace mu::testing {
 namespace {
@@ -294,10 +273,7 @@ TEST_F(EncountersTest, ScenerySendsAPatrollingBotBack) {
 
 // Eating food, a ghost draining and blinking, the shield blinking: nothing allocates once warm.
 TEST_F(EncountersTest, EatingDrainingAndBlinkingDoNotAllocateAfterWarmUp) {
-  long before = g_encounterAllocations.load();
-  void* volatile probe = ::operator new(32);
-  ::operator delete(probe);
-  if (g_encounterAllocations.load() == before) GTEST_SKIP() << "allocation counting is not active in this binary";
+  if (!testing::HeapCounting()) GTEST_SKIP() << "allocation counting is not active in this build";
 
   FarmManager farm;
   Mesh& ghostMesh = *bot(1).ghostRenderer->mesh;
@@ -336,10 +312,10 @@ TEST_F(EncountersTest, EatingDrainingAndBlinkingDoNotAllocateAfterWarmUp) {
   };
   round();
   round();
-  long start = g_encounterAllocations.load();
+  long start = testing::HeapAllocations();
   int mass = p.currentMass;
   round();
-  EXPECT_EQ(g_encounterAllocations.load() - start, 0);
+  EXPECT_EQ(testing::HeapAllocations() - start, 0);
   EXPECT_GT(p.currentMass, mass);         // the round did eat
   EXPECT_LT(other.currentMass, 20000);     // and drain
   EXPECT_EQ(farm.inActiveFoods.size(), foods.size());

@@ -12,42 +12,9 @@
 #include "platform/ease.h"
 #include "platform/scene_object.h"
 #include "platform/tween.h"
+#include "support/heap_counter.h"
 #include "support/test_world.h"
 
-// Counts heap allocations of this test program, to check that pooled tweens do not allocate.
-// Weak, so that another replacement in the same binary wins; the test then checks that counting
-// works before relying on it.
-// Not under AddressSanitizer, which brings its own allocator (and whose nothrow and aligned forms
-// would not match these); the allocation test then skips.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-#if !defined(__SANITIZE_ADDRESS__)
-__attribute__((weak)) void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((weak)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-__attribute__((weak)) void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-__attribute__((weak)) void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-__attribute__((weak)) void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-__attribute__((weak)) void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
 
 namespace mu {
 namespace {
@@ -573,10 +540,7 @@ TEST_F(TweenTest, DestroyedOwnerStopsItsTweensWithoutCallbacks) {
 }
 
 TEST_F(TweenTest, TweensAfterWarmUpDoNotAllocate) {
-  long before = g_allocations.load();
-  void* volatile probe = ::operator new(32);
-  ::operator delete(probe);
-  if (g_allocations.load() == before) GTEST_SKIP() << "allocation counting is not active in this binary";
+  if (!testing::HeapCounting()) GTEST_SKIP() << "allocation counting is not active in this build";
 
   std::vector<std::unique_ptr<SceneObject>> icons;
   for (int i = 0; i < 8; ++i) icons.push_back(std::make_unique<SceneObject>("Icon"));
@@ -603,10 +567,10 @@ TEST_F(TweenTest, TweensAfterWarmUpDoNotAllocate) {
   round();  // warm-up
   EXPECT_EQ(tm.ActiveCount(), 0u);
   size_t pool = tm.PoolSize();
-  long start = g_allocations.load();
+  long start = testing::HeapAllocations();
   round();
   round();
-  long made = g_allocations.load() - start;
+  long made = testing::HeapAllocations() - start;
   EXPECT_EQ(made, 0);
   EXPECT_EQ(tm.PoolSize(), pool);
   EXPECT_GT(landed, 0);
