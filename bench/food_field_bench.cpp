@@ -10,32 +10,13 @@
 #include <memory>
 #include <new>
 
+#include "support/heap_counter.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/render_components.h"
 
-namespace {
-
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -69,9 +50,9 @@ struct Field {
 
 void BM_FoodFieldFrame(benchmark::State& state) {
   Field f(static_cast<int>(state.range(0)));
-  long before = g_allocations.load();
+  long before = mu::testing::HeapAllocations();
   for (auto _ : state) f.engine.Frame(1.0 / 60.0);
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(mu::testing::HeapAllocations() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 
@@ -99,9 +80,9 @@ void BM_FoodRefill(benchmark::State& state) {
     if (timed) timed->ResumeTiming();
   };
   for (int i = 0; i < 20; ++i) cycle(nullptr);  // warm-up: tree nodes and lists at their working size
-  long before = g_allocations.load();
+  long before = mu::testing::HeapAllocations();
   for (auto _ : state) cycle(&state);
-  state.counters["allocs"] = benchmark::Counter(static_cast<double>(g_allocations.load() - before),
+  state.counters["allocs"] = benchmark::Counter(static_cast<double>(mu::testing::HeapAllocations() - before),
                                                 benchmark::Counter::kAvgIterations);
 }
 

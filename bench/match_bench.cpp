@@ -27,78 +27,14 @@
 #include "core/game_manager.h"
 #include "core/game_world.h"
 #include "core/match_events.h"
+#include "support/heap_counter.h"
 #include "platform/config.h"
 #include "platform/engine.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 
-// ---- Counting replacements of every global allocation function ----
-// Left out under AddressSanitizer, which brings its own.
-#if defined(__SANITIZE_ADDRESS__)
-#define MUNCHORA_COUNT_ALLOCATIONS 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define MUNCHORA_COUNT_ALLOCATIONS 0
-#endif
-#endif
-#ifndef MUNCHORA_COUNT_ALLOCATIONS
-#define MUNCHORA_COUNT_ALLOCATIONS 1
-#endif
-
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-#if MUNCHORA_COUNT_ALLOCATIONS
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-namespace {
-void* Allocate(std::size_t n) {
-  ++g_allocations;
-  return std::malloc(n ? n : 1);
-}
-void* AllocateAligned(std::size_t n, std::align_val_t a) {
-  ++g_allocations;
-  std::size_t align = static_cast<std::size_t>(a);
-  std::size_t size = (n + align - 1) / align * align;  // aligned_alloc wants a multiple
-  return std::aligned_alloc(align, size ? size : align);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-  if (void* p = Allocate(n)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept { return Allocate(n); }
-void* operator new(std::size_t n, std::align_val_t a) {
-  if (void* p = AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t n, std::align_val_t a) {
-  if (void* p = AllocateAligned(n, a)) return p;
-  throw std::bad_alloc();
-}
-void* operator new(std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept { return AllocateAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a, const std::nothrow_t&) noexcept {
-  return AllocateAligned(n, a);
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept { std::free(p); }
-#endif
+// Heap allocations are counted by the shared heap counter (every form of new; off under
+// AddressSanitizer).
 
 namespace {
 
@@ -318,7 +254,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     state.SkipWithError("the match did not start");
     return;
   }
-  if (!MUNCHORA_COUNT_ALLOCATIONS) {
+  if (!mu::testing::HeapCounting()) {
     state.SkipWithError("allocation counting is off in sanitizer builds");
     return;
   }
@@ -330,7 +266,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   }
   events.Install();
   m.world.RunFrames(60);  // the stream's buffer is made by its first line
-  uint64_t before = g_allocations;
+  uint64_t before = static_cast<uint64_t>(mu::testing::HeapAllocations());
   Clock::duration spent{};
   int64_t frames = 0;
   for (auto _ : state) {
@@ -339,7 +275,7 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
     spent += Clock::now() - t0;
     ++frames;
   }
-  uint64_t allocations = g_allocations - before;
+  uint64_t allocations = static_cast<uint64_t>(mu::testing::HeapAllocations()) - before;
   mu::MatchEvents::instance = nullptr;
   Report(state, spent, frames);
   state.counters["events"] = static_cast<double>(events.counts.events);

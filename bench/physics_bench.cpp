@@ -12,23 +12,10 @@
 #include <vector>
 
 #include "platform/engine.h"
+#include "support/heap_counter.h"
 #include "platform/physics.h"
 #include "platform/scene_object.h"
 
-namespace {
-std::atomic<uint64_t> g_allocations{0};
-}
-
-// Counting replacements of the global allocation functions (GCC cannot see they pair up).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t n) {
-  ++g_allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -141,10 +128,10 @@ struct BareWorld {
 void BM_BareBox2D(benchmark::State& state) {
   BareWorld& w = Reused<BareWorld>({state.range(0), state.range(1), state.range(2)}, static_cast<int>(state.range(0)),
                                    static_cast<int>(state.range(1)), state.range(2) != 0);
-  uint64_t allocs = g_allocations;
+  uint64_t allocs = static_cast<uint64_t>(mu::testing::HeapAllocations());
   for (auto _ : state) w.Step();
   state.counters["allocs_per_step"] =
-      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(static_cast<uint64_t>(mu::testing::HeapAllocations()) - allocs) / static_cast<double>(state.iterations()));
   state.counters["contacts"] = w.world.GetContactCount();
   state.counters["proxies"] = w.world.GetProxyCount();
 }
@@ -250,10 +237,10 @@ void BM_PhysicsWorld(benchmark::State& state) {
   Arena& a = Reused<Arena>({state.range(0), state.range(1), state.range(2), state.range(3)},
                            static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), state.range(2) != 0,
                            state.range(3) != 0);
-  uint64_t allocs = g_allocations;
+  uint64_t allocs = static_cast<uint64_t>(mu::testing::HeapAllocations());
   for (auto _ : state) a.Step();
   state.counters["allocs_per_step"] =
-      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(static_cast<uint64_t>(mu::testing::HeapAllocations()) - allocs) / static_cast<double>(state.iterations()));
   state.counters["touching"] = static_cast<double>(a.engine.physics().touchingPairCount());
   state.counters["contacts"] = a.engine.physics().native().GetContactCount();
   state.counters["proxies"] = a.engine.physics().native().GetProxyCount();
@@ -273,7 +260,7 @@ void BM_OverlapCircleAll(benchmark::State& state) {
   Arena& a = Reused<Arena>({500, 50000, 0, 1}, 500, 50000, false, true);
   const float r = static_cast<float>(state.range(0));
   const uint32_t mask = state.range(1) ? (1u << 8) | (1u << 9) : 1u << 8;
-  uint64_t allocs = g_allocations;
+  uint64_t allocs = static_cast<uint64_t>(mu::testing::HeapAllocations());
   int found = 0;
   for (auto _ : state) {
     Vec2 c{a.rng.Range(-150, 150), a.rng.Range(-150, 150)};
@@ -281,7 +268,7 @@ void BM_OverlapCircleAll(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(found);
   state.counters["allocs_per_query"] =
-      benchmark::Counter(static_cast<double>(g_allocations - allocs) / static_cast<double>(state.iterations()));
+      benchmark::Counter(static_cast<double>(static_cast<uint64_t>(mu::testing::HeapAllocations()) - allocs) / static_cast<double>(state.iterations()));
   state.counters["hits_per_query"] = static_cast<double>(found) / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_OverlapCircleAll)->ArgNames({"radius", "food"})->Args({10, 1})->Args({30, 1})->Args({10, 0})->Args({30, 0});

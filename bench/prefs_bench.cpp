@@ -11,23 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "support/heap_counter.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 
-namespace {
-
-size_t g_allocs = 0;
-
-}  // namespace
-
-// Kept out of line so the compiler does not pair an inlined malloc with a free as a mismatch.
-__attribute__((noinline)) void* operator new(size_t n) {
-  ++g_allocs;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
-__attribute__((noinline)) void operator delete(void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -72,10 +59,10 @@ Profile& Shared() {
 template <typename F>
 void Measure(benchmark::State& state, F&& body) {
   size_t i = 0;
-  const size_t before = g_allocs;
+  const long before = mu::testing::HeapAllocations();
   for (auto _ : state) body(i++);
   state.counters["allocs_per_op"] =
-      benchmark::Counter(static_cast<double>(g_allocs - before), benchmark::Counter::kAvgIterations);
+      benchmark::Counter(static_cast<double>(mu::testing::HeapAllocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 void BM_GetIntHit(benchmark::State& state) {
