@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "platform/config.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"

@@ -25,7 +25,7 @@
 #include "app/simulate_autopilot.h"
 #include "app/simulate_setup.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "core/match_events.h"
 #include "support/heap_counter.h"
 #include "platform/config.h"

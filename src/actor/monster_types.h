@@ -5,6 +5,9 @@
 
 namespace mu {
 
+// The game modes (re-exported as GameManager::GameMode); Last means no mode yet.
+enum class GameMode : int32_t { FFA = 0, Teams = 1, Tag = 2, BattleRoyale = 3, Last = 4 };
+
 enum class PlayerType : int32_t { Player = 0, AI = 1 };
 
 // Circle is the ordinary monster form; Ghost the form after a ghost bonus.

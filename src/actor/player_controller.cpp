@@ -13,8 +13,6 @@
 #include "core/catalogue.h"
 #include "core/item_data.h"
 #include "core/material.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -32,7 +30,6 @@ namespace {
 
 using GameMode = GameManager::GameMode;
 using SkillLevel = GameManager::SkillLevel;
-using QuestType = QuestManager::QuestType;
 
 constexpr float kPlayerRotationSpeed = 8;
 constexpr float kBotShieldTime = 0.2f;
@@ -42,8 +39,11 @@ constexpr int kSpawnMargin = 4;
 
 GameManager* GM() { return GameManager::instance; }
 
+// The HUD the monsters report to (the game manager's do-nothing one when no screens are wired).
+MatchHud* Hud() { return GM() ? GM()->hud : nullptr; }
+
 void Progress(QuestType type) {
-  if (QuestManager::instance) QuestManager::instance->ProgressQuest(type, GameMode::FFA, 0);
+  if (GameManager* gm = GM()) gm->quests->ProgressQuest(type, GameMode::FFA, 0);
 }
 
 // Vector move towards a target by at most maxDelta in length (the scale approach).
@@ -282,7 +282,7 @@ void PlayerController::CheckInfo() {
     }
     currentMovementSpeed *= f;
   } else {
-    if (InGameUIManager::instance) InGameUIManager::instance->CheckScoreText();
+    if (MatchHud* hud = Hud()) hud->CheckScoreText();
     CheckFoodMeshVisible();
     Progress(QuestType::ReachScore);
   }
@@ -473,7 +473,7 @@ void PlayerController::Initialize() {
     SetPartActive(flagGO, false);
     ChangeNickNameText();
     rotationSpeed = kPlayerRotationSpeed;
-    if (InGameUIManager::instance) InGameUIManager::instance->isExit = false;
+    if (MatchHud* hud = Hud()) hud->isExit = false;
     CancelInvoke("CheckBehindObjects");
     CancelInvoke("CheckGhostOverlap");
     InvokeRepeating("CheckBehindObjects", 0.2f, 0.2f, [this] { CheckBehindObjects(); });
@@ -589,8 +589,8 @@ void PlayerController::CheckPlayerTypePlayer() {
 
 void PlayerController::CheckBreakTime() {
   GameManager* gm = GM();
-  InGameUIManager* hud = InGameUIManager::instance;
-  if (!gm || !hud) return;
+  if (!gm) return;
+  MatchHud* hud = gm->hud;
   float d = gm->maxBreakTime - currentBreakTime;
   if (d > 0 && d <= 5) {
     hud->ShowBreakTimeNotification(d + 1);
@@ -667,8 +667,7 @@ void PlayerController::OnDeath(int32_t lastScore, int32_t lastMass, PlayerContro
   SetBodyColliderEnabled(false);
   currentMovementSpeed = 0;
   if (playerType == PlayerType::Player) {
-    InGameUIManager* hud = InGameUIManager::instance;
-    if (hud) {
+    if (MatchHud* hud = Hud()) {
       hud->isPauseButtonInteractable = false;
       if (hud->isBreakTimePanelShown) {
         hud->HideBreakTimePanel();

@@ -10,8 +10,6 @@
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
 #include "core/match_events.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/engine.h"
 #include "platform/physics_collider.h"
 #include "platform/render_components.h"
@@ -23,7 +21,6 @@ namespace {
 
 using GameMode = GameManager::GameMode;
 using SkillLevel = GameManager::SkillLevel;
-using QuestType = QuestManager::QuestType;
 using SoundType = AudioManager::SoundType;
 
 constexpr const char* kFoodTag = "Food";
@@ -45,7 +42,7 @@ GameMode Mode() { return GM() ? GM()->currentGameMode : GameMode::FFA; }
 SkillLevel Skill() { return GM() ? GM()->currentPlayerSkill : SkillLevel::Last; }
 
 void Progress(QuestType type) {
-  if (QuestManager::instance) QuestManager::instance->ProgressQuest(type, Mode(), 0);
+  if (GameManager* gm = GM()) gm->quests->ProgressQuest(type, Mode(), 0);
 }
 
 void Play(SoundType type) {
@@ -126,9 +123,8 @@ void PlayerController::TakingDamage(PlayerController* killer) {
     bool killerIsPlayer = killer->playerType == PlayerType::Player;
     killer->bombCount += 1;
     if (killerIsPlayer) {
-      if (InGameUIManager::instance)
-        InGameUIManager::instance->ShowCustomNotification(InGameUIManager::NotificationType::KillNotification,
-                                                          playerName, TagModeColor::Red);
+      if (GameManager* gm = GM())
+        gm->hud->ShowCustomNotification(MatchHud::NotificationType::KillNotification, playerName, TagModeColor::Red);
       Play(SoundType::Kill);
       killer->totalKill += 1;
       Progress(QuestType::EatMonster);

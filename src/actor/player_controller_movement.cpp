@@ -10,8 +10,6 @@
 #include "ai/ai_controller.h"
 #include "core/game_manager.h"
 #include "core/match_events.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/engine.h"
 #include "platform/physics_body.h"
 #include "platform/render_components.h"
@@ -29,9 +27,12 @@ constexpr float kDegToRad = 1.f / kRadToDeg;
 
 GameManager* GM() { return GameManager::instance; }
 
-void Progress(QuestManager::QuestType type) {
-  if (QuestManager::instance) QuestManager::instance->ProgressQuest(type, GameManager::GameMode::FFA, 0);
+void Progress(QuestType type) {
+  if (GameManager* gm = GM()) gm->quests->ProgressQuest(type, GameManager::GameMode::FFA, 0);
 }
+
+// The HUD the monsters report to (the game manager's do-nothing one when no screens are wired).
+MatchHud* Hud() { return GM() ? GM()->hud : nullptr; }
 
 void Play(AudioManager::SoundType type) {
   if (AudioManager::instance) AudioManager::instance->PlaySound(type);
@@ -137,10 +138,10 @@ void PlayerController::Boost() {
   if (bot) {
     if (aiController) v = aiController->IsAttacking() ? aiController->moveVector : -aiController->moveVector;
   } else {
-    InGameUIManager* hud = InGameUIManager::instance;
+    MatchHud* hud = Hud();
     if (hud && hud->moveJoystick) v = hud->moveJoystick->InputDirection;
     Play(AudioManager::SoundType::Boost);
-    Progress(QuestManager::QuestType::UseBoost);
+    Progress(QuestType::UseBoost);
   }
   if (IsZeroDirection(v)) {
     Random& r = engine().random;
@@ -165,8 +166,7 @@ void PlayerController::Boost() {
 void PlayerController::CheckBoostTimer() {
   if (boostTimer > 0) {
     boostTimer -= engine().time.deltaTime;
-    if (playerType == PlayerType::Player && InGameUIManager::instance)
-      InGameUIManager::instance->CheckBoostButtonImageFill(boostTimer);
+    if (playerType == PlayerType::Player && Hud()) Hud()->CheckBoostButtonImageFill(boostTimer);
   } else {
     boostTimer = 0;
     isCanBoost = true;
@@ -188,15 +188,14 @@ void PlayerController::ThrowBomb() {
   if (MatchEvents* ev = MatchEvents::instance) ev->Bomb(this, currentMass);
   if (playerType == PlayerType::Player) {
     Play(AudioManager::SoundType::Bomb);
-    Progress(QuestManager::QuestType::UseBomb);
+    Progress(QuestType::UseBomb);
   }
 }
 
 void PlayerController::CheckBombTimer() {
   if (bombTimer > 0) {
     bombTimer -= engine().time.deltaTime;
-    if (playerType == PlayerType::Player && InGameUIManager::instance)
-      InGameUIManager::instance->CheckBombButtonImageFill(bombTimer);
+    if (playerType == PlayerType::Player && Hud()) Hud()->CheckBombButtonImageFill(bombTimer);
   } else {
     bombTimer = 0;
     isCanThrowBomb = true;

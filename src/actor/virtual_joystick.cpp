@@ -2,7 +2,6 @@
 
 #include "actor/player_controller.h"
 #include "core/game_manager.h"
-#include "hud/in_game_ui_manager.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_region.h"
@@ -51,7 +50,7 @@ void VirtualJoystick::Drag(Vec2 p) {
 void VirtualJoystick::OnDeath() {
   InputDirection = {};
   jsImg->anchoredPosition = {0, 0};
-  if (InGameUIManager::instance) InGameUIManager::instance->isClickedMoveJoystick = false;
+  if (GameManager* gm = GameManager::instance) gm->hud->isClickedMoveJoystick = false;
   if (playerScript) playerScript->Move(InputDirection);  // a zero direction: changes nothing
   SetImages(invisible, invisible, false);
   isClicked = false;

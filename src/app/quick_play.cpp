@@ -1,7 +1,7 @@
 #include "app/quick_play.h"
 
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_factory.h"

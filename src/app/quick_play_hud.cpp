@@ -3,7 +3,7 @@
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "hud/in_game_ui_manager.h"
 #include "platform/engine.h"
 #include "platform/format.h"

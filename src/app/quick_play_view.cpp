@@ -8,7 +8,7 @@
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "platform/engine.h"
 #include "platform/render_components.h"
 #include "platform/ui/ui_canvas.h"

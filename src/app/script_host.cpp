@@ -10,7 +10,7 @@
 #include "app/script.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
 #include "platform/engine.h"

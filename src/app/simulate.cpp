@@ -21,7 +21,7 @@
 #include "app/simulate_invariants.h"
 #include "app/simulate_setup.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "core/match_events.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"

@@ -7,7 +7,7 @@
 #include "core/arena_walls.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 
 namespace mu {
 

@@ -8,7 +8,6 @@
 #include "core/battle_royale_center_collider.h"
 #include "core/game_manager.h"
 #include "core/match_events.h"
-#include "hud/in_game_ui_manager.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
@@ -93,7 +92,7 @@ void GameManager::StartBattleRoyale() {
 
   CancelInvoke("SetBattleRoyaleAreaRange");
   Invoke("SetBattleRoyaleAreaRange", kAreaRangeDelay, [this] { SetBattleRoyaleAreaRange(); });
-  if (InGameUIManager* hud = InGameUIManager::instance) hud->InitBattleRoyaleMap(px, py);
+  hud->InitBattleRoyaleMap(px, py);
   if (debugEnabled) LogDebug("GameManager", "battle royale: pivot ({:.3f}, {:.3f}), {} stages", px, py, safeAreaStages.size());
 }
 
@@ -145,7 +144,7 @@ void GameManager::NextSafeArea() {
     currentSafeAreaTimer = static_cast<float>(stage.time);
     if (nextSafeAreaPivotTransform) nextSafeAreaPivotTransform->SetLocalScale(stage.size);
     FitBattleRoyaleArea(true);
-    if (InGameUIManager* hud = InGameUIManager::instance) hud->CheckBattleRoyaleMapSize();
+    hud->CheckBattleRoyaleMapSize();
     MatchEvents* ev = MatchEvents::instance;
     if (ev && isStartedBattleRoyale) ev->SafeAreaStage(currentSafeAreaStage, currentSafeAreaTimer);
     if (debugEnabled) LogDebug("GameManager", "safe area stage {}: {} s", currentSafeAreaStage, stage.time);
@@ -165,7 +164,7 @@ void GameManager::SetBattleRoyaleAreaRange() {
 
 void GameManager::CheckDeadPlayerBattleRoyale() {
   --alivePlayersCount;
-  if (InGameUIManager* hud = InGameUIManager::instance) hud->CheckBattleRoyaleAlivePlayers();
+  hud->CheckBattleRoyaleAlivePlayers();
 }
 
 void GameManager::CheckBattleRoyaleClosingArena() {

@@ -11,15 +11,12 @@
 #include "core/battle_royale_center_collider.h"
 #include "core/camera.h"
 #include "core/catalogue.h"
-#include "core/default_prefs.h"
+#include "services/default_prefs.h"
 #include "core/farm_manager.h"
 #include "core/follow_camera.h"
 #include "core/match_events.h"
 #include "core/nick_name_list.h"
 #include "core/update_manager.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/menu_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/device/notifications.h"
 #include "platform/engine.h"
 #include "platform/format.h"
@@ -59,14 +56,23 @@ void GameManager::StartUp() {
   CheckGDPR();
   InitPlugins();
   Initialize();
-  if (AudioManager::instance) AudioManager::instance->Initialize();
-  startUpLog.push_back("AudioManager.Initialize");
-  if (QuestManager::instance) QuestManager::instance->Initialize();
-  startUpLog.push_back("QuestManager.Initialize");
-  if (MenuUIManager::instance) MenuUIManager::instance->Initialize();
-  startUpLog.push_back("MenuUIManager.Initialize");
-  if (UpdateManager::instance) UpdateManager::instance->Initialize();
-  startUpLog.push_back("UpdateManager.Initialize");
+  // Each step is recorded only when it ran: a manager that is not wired has nothing to start.
+  if (AudioManager::instance) {
+    AudioManager::instance->Initialize();
+    startUpLog.push_back("AudioManager.Initialize");
+  }
+  if (quests != &noQuests_) {
+    quests->Initialize();
+    startUpLog.push_back("QuestManager.Initialize");
+  }
+  if (menus != &noMenus_) {
+    menus->Initialize();
+    startUpLog.push_back("MenuUIManager.Initialize");
+  }
+  if (UpdateManager::instance) {
+    UpdateManager::instance->Initialize();
+    startUpLog.push_back("UpdateManager.Initialize");
+  }
   ChangeGameState(GameState::Menu);
   SetMainCameraOrthographic(GameState::Menu);
   SetMainCameraPosition(GameState::Menu);
@@ -175,11 +181,9 @@ void GameManager::StartGame() {
   isBreakTime = false;
   isFreezeAI = false;
 
-  if (MenuUIManager::instance) MenuUIManager::instance->SetActive(false);
-  if (InGameUIManager* hud = InGameUIManager::instance) {
-    hud->SetActive(true);
-    hud->Initialize();
-  }
+  menus->SetShown(false);
+  hud->SetShown(true);
+  hud->Initialize();
   if (FarmManager::instance) FarmManager::instance->Initialize();
 
   SetMainCameraOrthographic(GameState::Game);
@@ -225,12 +229,9 @@ void GameManager::StartGame() {
 
 void GameManager::RestartGame() {
   ChangeGameState(GameState::Game);
-  if (MenuUIManager::instance) MenuUIManager::instance->SetActive(false);
-  InGameUIManager* hud = InGameUIManager::instance;
-  if (hud) {
-    hud->SetActive(true);
-    hud->Initialize();
-  }
+  menus->SetShown(false);
+  hud->SetShown(true);
+  hud->Initialize();
   SetMainCameraOrthographic(GameState::Game);
   SetMainCameraPosition(GameState::Game);
   InitPlayerInGame();
@@ -242,7 +243,7 @@ void GameManager::RestartGame() {
     p->timeAlive = lastPlayerTimeAlive;
     p->CheckInfo();
   }
-  if (hud) hud->isLife = false;
+  hud->isLife = false;
 }
 
 void GameManager::EndGame(int lastScore, int totalKills, int lastMass, int bombCount, int battleRoyalePos,
@@ -279,15 +280,11 @@ Routine GameManager::DeadCameraAnimation(float timeAlive, PlayerController* kill
   }
   if (followCamera) followCamera->target = nullptr;
   if (mainCamera) mainCamera->transform.SetPosition(cameraPosition);
-  if (InGameUIManager* hud = InGameUIManager::instance) {
-    hud->EndGame();
-    hud->SetActive(false);
-  }
-  MenuUIManager* menus = MenuUIManager::instance;
-  if (menus) menus->SetActive(true);
+  hud->EndGame();
+  hud->SetShown(false);
+  menus->SetShown(true);
   SetMainCameraOrthographic(GameState::Menu);
   isDeadCameraAnimationRunning = false;
-  if (!menus) co_return;
   if (IsShowExtraLifePanel()) {
     menus->ShowExtraLifeMenu();
   } else {
@@ -297,9 +294,8 @@ Routine GameManager::DeadCameraAnimation(float timeAlive, PlayerController* kill
 
 bool GameManager::IsShowExtraLifePanel() const {
   if (currentGameMode == GameMode::Tag || currentGameMode == GameMode::BattleRoyale) return false;
-  const InGameUIManager* hud = InGameUIManager::instance;
   const AdsManager* ads = AdsManager::instance;
-  return hud && hud->isLife && !isClosingArena && !hud->isExit && lastPlayerMass < 7500 && ads &&
+  return hud->isLife && !isClosingArena && !hud->isExit && lastPlayerMass < 7500 && ads &&
          ads->CheckRewardedVideo();
 }
 
@@ -367,7 +363,7 @@ void GameManager::CloseArena() {
   joinSameServerCount = joinSameServerMaxCount;
   if (MatchEvents* ev = MatchEvents::instance)
     ev->ArenaClosing(currentGameMode == GameMode::BattleRoyale ? "last_survivor" : "crowded");
-  if (InGameUIManager::instance) InGameUIManager::instance->CloseArena();
+  hud->CloseArena();
 }
 
 void GameManager::ClosingArena() {
@@ -469,17 +465,16 @@ int GameManager::GetFirstPlayerScore() const {
 void GameManager::ChangeGameMode() {
   if (currentGameMode == GameMode::Last) return;
   ++arenaSetups;
-  InGameUIManager* hud = InGameUIManager::instance;
   switch (currentGameMode) {
     case GameMode::FFA:
       if (battleRoyaleObjects) battleRoyaleObjects->SetActive(false);
-      if (hud) hud->InitScoreBoard();
+      hud->InitScoreBoard();
       for (PlayerController* p : playerList)
         if (p->playerType == PlayerType::AI) SetUpBot(p);
       break;
     case GameMode::Teams: {
       if (battleRoyaleObjects) battleRoyaleObjects->SetActive(false);
-      if (hud) hud->InitScoreBoard();
+      hud->InitScoreBoard();
       int half = playerCount / 2;
       bool firstHalfBlue = engine().random.Value() > 0.5f;
       for (size_t i = 0; i < playerList.size(); ++i) {
@@ -492,7 +487,7 @@ void GameManager::ChangeGameMode() {
     }
     case GameMode::Tag: {
       if (battleRoyaleObjects) battleRoyaleObjects->SetActive(false);
-      if (hud) hud->InitScoreBoard();
+      hud->InitScoreBoard();
       int capacity = std::max(1, playerCount / std::max(1, tagModeColorCount));
       std::vector<TagModeColor> open = {TagModeColor::Blue, TagModeColor::Red, TagModeColor::Green, TagModeColor::Purple};
       std::array<int, 4> counts{};
@@ -740,6 +735,13 @@ SkinType GameManager::GetSkinType(const std::string& skinName) {
 }
 
 FontType GameManager::GetFontType(const std::string&) { return FontType::Classic; }
+
+void GameManager::BuildArena() {
+  CreatePlayerMeshes();
+  InitPlayerVertexColors();
+  InitNickNameFonts();
+  if (FarmManager::instance) FarmManager::instance->SpawnFoods();
+}
 
 void GameManager::CreatePlayerMeshes() {
   for (PlayerController* p : playerList) p->CreateMesh();

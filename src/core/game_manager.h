@@ -14,6 +14,7 @@
 
 #include "actor/monster_types.h"
 #include "core/item_data.h"
+#include "core/match_seams.h"
 #include "core/material.h"
 #include "platform/math.h"
 #include "platform/routine.h"
@@ -34,7 +35,7 @@ class BattleRoyaleCenterCollider;
 
 class GameManager : public SceneObject {
  public:
-  enum class GameMode : int32_t { FFA = 0, Teams = 1, Tag = 2, BattleRoyale = 3, Last = 4 };
+  using GameMode = ::mu::GameMode;
   enum class GameState : int32_t { Menu = 0, Game = 1 };
   // The monster kinds live beside the monster (actor/monster_types.h); named here as well.
   using PlayerType = ::mu::PlayerType;
@@ -156,6 +157,16 @@ class GameManager : public SceneObject {
   int afterConsentCalls = 0;
 
   // --- Wiring set up by the game world before Initialize. ---
+  // The screens, through the match's seams; the game manager's own do-nothing ones until wired.
+  MatchHud* hud = &noHud_;
+  MenuFlow* menus = &noMenus_;
+  QuestProgress* quests = &noQuests_;
+  // Points the seams back at the do-nothing implementations (the screens are going away).
+  void UnwireScreens() {
+    hud = &noHud_;
+    menus = &noMenus_;
+    quests = &noQuests_;
+  }
   PlayerPrefs* prefs = nullptr;
   const Catalogue* catalogue = nullptr;
   // Whether the device reports any network reachability.
@@ -268,6 +279,9 @@ class GameManager : public SceneObject {
   static SkinType GetSkinType(const std::string& skinName);
   static FontType GetFontType(const std::string& fontName);
   void CreatePlayerMeshes();
+  // The loading sequence's match work: the monster meshes, the colour tables, the nickname fonts
+  // and the food field.
+  void BuildArena();
   void InitPlayerVertexColors();
   static Color GetPremiumParticleColor(Color c);
   static Color GetSpecialParticleColor(Color c);
@@ -294,6 +308,9 @@ class GameManager : public SceneObject {
   int GetPrefInt(const std::string& key, int fallback = 0) const;
   void SetPrefInt(const std::string& key, int value);
 
+  NoMatchHud noHud_;
+  NoMenuFlow noMenus_;
+  NoQuestProgress noQuests_;
   std::vector<std::unique_ptr<PlayerController>> ownedMonsters_;
   std::vector<std::unique_ptr<AiController>> ownedBrains_;
   uint64_t updateHook_ = 0;

@@ -21,8 +21,7 @@ InGameUIManager::~InGameUIManager() {
 
 void InGameUIManager::Initialize() {
   ++initializeCount;
-  isLife = true;
-  isPauseButtonInteractable = true;
+  ResetMatchFlags();
   boostFillAmount = bombFillAmount = 1;
   HideBreakTimeNotification();
   HideBreakTimePanel();

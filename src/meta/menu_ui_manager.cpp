@@ -2,7 +2,6 @@
 
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
@@ -112,12 +111,7 @@ const char* MenuUIManager::MenuName(MenuType type) {
 Routine MenuUIManager::LoadingAnimation() {
   ShowMenu(MenuType::LoadingMenu);
   co_await WaitSeconds(1.f);
-  if (GameManager* gm = GameManager::instance) {
-    gm->CreatePlayerMeshes();
-    gm->InitPlayerVertexColors();
-    gm->InitNickNameFonts();
-  }
-  if (FarmManager::instance) FarmManager::instance->SpawnFoods();
+  if (GameManager* gm = GameManager::instance) gm->BuildArena();
   bool online = GameManager::instance && GameManager::instance->CheckInternetConnection();
   bool appOpenLoaded = AdsManager::instance && AdsManager::instance->IsAppOpenAdLoaded();
   co_await WaitSeconds(!online || appOpenLoaded ? 2.f : 4.f);
@@ -141,10 +135,8 @@ Routine MenuUIManager::ConnectionAnimation() {
   while (isClickStartBiggerButton) co_await WaitSeconds(1.f);
   HideMenu(MenuType::ConnectingMenu);
   gm->StartGame();
-  if (QuestManager* q = QuestManager::instance) {
-    q->ProgressQuest(QuestManager::QuestType::PlayGame, GameManager::GameMode::FFA, 0);
-    q->ProgressQuest(QuestManager::QuestType::PlayGameMode, gm->newGameMode, 0);
-  }
+  gm->quests->ProgressQuest(QuestType::PlayGame, GameManager::GameMode::FFA, 0);
+  gm->quests->ProgressQuest(QuestType::PlayGameMode, gm->newGameMode, 0);
 }
 
 }  // namespace mu

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/item_data.h"
+#include "core/match_seams.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
@@ -16,7 +17,7 @@ namespace mu {
 
 class PlayerPrefs;
 
-class MenuUIManager : public SceneObject {
+class MenuUIManager : public SceneObject, public MenuFlow {
  public:
   enum class MenuType : int32_t {
     MainMenu = 0, SkinsMenu = 1, FontsMenu = 2, SettingsMenu = 3, GameModeMenu = 4, EndMenu = 5,
@@ -45,7 +46,8 @@ class MenuUIManager : public SceneObject {
   std::array<bool, static_cast<size_t>(MenuType::Last)> openMenus{};
 
   // First call: builds the views and starts the loading sequence; later calls refresh the main menu.
-  void Initialize();
+  void Initialize() override;
+  void SetShown(bool shown) override { SetActive(shown); }
   void ShowMenu(MenuType type);
   void HideMenu(MenuType type);
   bool IsMenuShown(MenuType type) const { return openMenus[static_cast<size_t>(type)]; }
@@ -59,13 +61,13 @@ class MenuUIManager : public SceneObject {
   // The end menu's home button: back to the menu state.
   void ClickHomeButtonEndMenu();
   // The extra-life offer (after the dead-camera sequence).
-  void ShowExtraLifeMenu();
+  void ShowExtraLifeMenu() override;
   // The extra-life video paid: the match goes on with the monster as it was.
   void SuccessExtraLifeVideoAds();
   // The offer declined: the end menu.
   void ClickNoThanksButtonExtraLifeMenu();
   // The end-menu sequence of a finished match.
-  void CheckEndMenu(float timeAlive);
+  void CheckEndMenu(float timeAlive) override;
   // The consent panel or, without one, the after-consent services.
   void CheckConsentPanel();
 

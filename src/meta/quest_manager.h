@@ -6,17 +6,15 @@
 #include <string>
 
 #include "core/game_manager.h"
+#include "core/match_seams.h"
 #include "platform/scene_object.h"
 
 namespace mu {
 
-class QuestManager : public SceneObject {
+class QuestManager : public SceneObject, public QuestProgress {
  public:
-  enum class QuestType : int32_t {
-    PlayGame = 0, PlayGameMode = 1, ReachScore = 2, ReachPlace = 3, EatFruit = 4, EatJunkFood = 5,
-    EatMonster = 6, EatMonsterWithGhost = 7, EatMonsterBattleRoyale = 8, SurviveTime = 9, UseBomb = 10,
-    UseBoost = 11, GhostSlow = 12, CollectGhostBonus = 13, WinBattleRoyale = 14, EarnCoin = 15, Last = 16
-  };
+  // The quest kinds live with the match's seams (core/match_seams.h); named here as well.
+  using QuestType = ::mu::QuestType;
 
   explicit QuestManager(std::string name = "QuestManager", SceneObject* parent = nullptr);
   ~QuestManager() override;
@@ -27,9 +25,9 @@ class QuestManager : public SceneObject {
   std::array<int, static_cast<size_t>(QuestType::Last)> progressCalls{};
 
   // Loads the quest slots (start-up).
-  void Initialize();
+  void Initialize() override;
   // A match reports progress of one quest type (with the mode played and the coins earned).
-  void ProgressQuest(QuestType type, GameManager::GameMode mode, int value);
+  void ProgressQuest(QuestType type, GameManager::GameMode mode, int value) override;
 };
 
 }  // namespace mu

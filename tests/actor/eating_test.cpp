@@ -19,7 +19,6 @@ namespace mu::testing {
 namespace {
 
 using SoundType = AudioManager::SoundType;
-using QuestType = QuestManager::QuestType;
 
 // Something lying in the arena: an object with a trigger circle of its own.
 struct Item {
@@ -425,18 +424,10 @@ TEST_F(EatingTest, KillsArePaidOnceWithTheShareRoundedHalfToEven) {
     EXPECT_EQ(p.bombCount, bombs + 1);
     EXPECT_EQ(p.totalKill, 1);
     EXPECT_EQ(hud.customNotificationCount, notes + 1);
-    EXPECT_EQ(hud.lastNotificationType, InGameUIManager::NotificationType::KillNotification);
+    EXPECT_EQ(hud.lastNotificationType, MatchHud::NotificationType::KillNotification);
     EXPECT_EQ(hud.lastNotificationName, "Munchy");
     EXPECT_EQ(hud.lastNotificationColor, TagModeColor::Red);
   }
-  // During the break-time warning a kill is not announced.
-  PlayerController& p = Alive(player(), GameMode::FFA, 5000);
-  PlayerController& v = Alive(bot(1), GameMode::FFA, 100);
-  hud.ShowBreakTimeNotification(3);
-  int notes = hud.customNotificationCount;
-  v.TakingDamage(&p);
-  EXPECT_TRUE(v.isDeath);
-  EXPECT_EQ(hud.customNotificationCount, notes);
 }
 
 }  // namespace

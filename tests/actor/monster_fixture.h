@@ -1,15 +1,15 @@
 #pragma once
 // A small arena for monster tests: a game manager with eight monsters (the player's and seven
-// bots), the HUD, quest and advert managers it talks to, and an in-memory profile.
+// bots), recording stand-ins for the HUD and the quests behind the match's seams, the advert
+// manager, and an in-memory profile.
 #include <string>
 
 #include "actor/monster_config.h"
 #include "actor/player_controller.h"
 #include "core/game_manager.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
+#include "support/match_doubles.h"
 #include "support/test_world.h"
 
 namespace mu::testing {
@@ -40,6 +40,8 @@ class MonsterWorld : public TestWorld {
     gm.tagModeGreenColor = kGreen;
     gm.tagModePurpleColor = kPurple;
     gm.prefs = &prefs;
+    gm.hud = &hud;
+    gm.quests = &quests;
     gm.monsterTemplate = &config;
     gm.currentGameMode = GameMode::FFA;
     gm.SpawnPlayer();
@@ -57,8 +59,8 @@ class MonsterWorld : public TestWorld {
 
   MonsterConfig config;
   PlayerPrefs prefs;
-  InGameUIManager hud;
-  QuestManager quests;
+  RecordingHud hud;
+  RecordingQuests quests;
   AdsManager ads;
   GameManager gm;
 };

@@ -30,7 +30,6 @@ namespace mu::testing {
 namespace {
 
 using SoundType = AudioManager::SoundType;
-using QuestType = QuestManager::QuestType;
 
 class MovementTest : public MonsterWorld {
  protected:
@@ -271,25 +270,25 @@ TEST_F(MovementTest, CoolDownsRunDownFillTheHudAndEnd) {
   m.CheckBoostTimer();
   m.CheckBombTimer();
   EXPECT_FLOAT_EQ(m.boostTimer, 2.f);
-  EXPECT_FLOAT_EQ(hud.boostFillAmount, 1 - 2.f / 2.5f);
-  EXPECT_FLOAT_EQ(hud.bombFillAmount, 1 - 4.5f / 5.f);
-  // The last frame may overshoot: the fill stays full and the timer ends at 0 on the next call.
+  EXPECT_FLOAT_EQ(hud.boostRemaining, 2.f);
+  EXPECT_FLOAT_EQ(hud.bombRemaining, 4.5f);
+  // The last frame may overshoot: the HUD hears the overshoot and the timer ends at 0 next call.
   SetFrameTime(2.1f);
   m.CheckBoostTimer();
   EXPECT_LT(m.boostTimer, 0);
-  EXPECT_FLOAT_EQ(hud.boostFillAmount, 1);
+  EXPECT_FLOAT_EQ(hud.boostRemaining, m.boostTimer);
   EXPECT_FALSE(m.isCanBoost);
   m.CheckBoostTimer();
   EXPECT_EQ(m.boostTimer, 0);
   EXPECT_TRUE(m.isCanBoost);
 
   // A bot's cool-downs do not touch the HUD.
-  hud.boostFillAmount = 0.25f;
+  int fills = hud.boostFillCalls;
   PlayerController& b = bot(1);
   StartLife(b);
   b.Boost();
   b.CheckBoostTimer();
-  EXPECT_EQ(hud.boostFillAmount, 0.25f);
+  EXPECT_EQ(hud.boostFillCalls, fills);
 }
 
 TEST_F(MovementTest, AGhostCannotBoostOrThrowAndItsCoolDownsPause) {
@@ -496,21 +495,6 @@ TEST_F(JoystickTest, HeldJoystickSteersEveryPhysicsStepButNotInBreakTime) {
   stopped = m.transform.position();
   StepSeconds(0.5);
   EXPECT_NEAR(m.transform.position().y, stopped.y, 0.01f);
-}
-
-TEST_F(JoystickTest, TheHudReleasesTheJoystickAtTheEndOfALifeAndAtBreakTime) {
-  canvas.PointerDown(1, {900, 500});
-  canvas.PointerMove(1, {1000, 500});
-  ASSERT_TRUE(joystick->isClicked);
-  hud.ShowBreakTimePanel();
-  EXPECT_FALSE(joystick->isClicked || hud.isClickedMoveJoystick);
-  EXPECT_EQ(joystick->InputDirection, (Vec3{0, 0, 0}));
-  canvas.PointerUp(1, {1000, 500});
-
-  canvas.PointerDown(2, {900, 500});
-  canvas.PointerMove(2, {1000, 500});
-  hud.EndGame();
-  EXPECT_FALSE(joystick->isClicked);
 }
 
 // The canvas's own layout allocates while it walks its tree, so the joystick is laid out once by

@@ -455,12 +455,12 @@ TEST_F(PlayerControllerTest, RankKeepsTheBestOfTheLifeUntilItEnds) {
   EXPECT_EQ(p.highestLeaderBoardRank, 5);
   p.ChangeRank(2);
   EXPECT_EQ(p.highestLeaderBoardRank, 2);
-  int before = quests.progressCalls[static_cast<size_t>(QuestManager::QuestType::ReachPlace)];
+  int before = quests.Calls(QuestType::ReachPlace);
   p.canChangeRank = false;
   p.ChangeRank(1);
   EXPECT_EQ(p.currentRank, 2);
   EXPECT_EQ(p.highestLeaderBoardRank, 2);
-  EXPECT_EQ(quests.progressCalls[static_cast<size_t>(QuestManager::QuestType::ReachPlace)], before);
+  EXPECT_EQ(quests.Calls(QuestType::ReachPlace), before);
 }
 
 TEST_F(PlayerControllerTest, GhostAndBackSwapBodiesAndEdgeMarkers) {

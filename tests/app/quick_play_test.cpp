@@ -17,7 +17,7 @@
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"

@@ -21,12 +21,12 @@ using Sound = AudioManager::SoundType;
 
 class BattleRoyale : public CoreWorld {
  protected:
-  // Boots and starts a battle royale through the menus with the given stage table.
+  // Boots and starts a battle royale as the mode menu does, with the given stage table.
   void Play(std::vector<GameManager::SafeArea> stages, float moveSpeed) {
     if (gm().startUpLog.empty()) Boot();
     gm().safeAreaStages = std::move(stages);
     gm().safeAreaMoveSpeed = moveSpeed;
-    ASSERT_TRUE(world.PlayFromMenus(Mode::BattleRoyale));
+    world.StartMatch(Mode::BattleRoyale);
     ASSERT_TRUE(gm().isStartedBattleRoyale);
   }
 
@@ -97,7 +97,7 @@ TEST_F(BattleRoyale, StageZeroShrinksThirtySecondsAfterTheStartAndSoundsOnlyForA
     EXPECT_FALSE(gm().isMovingSafeArea);
     EXPECT_EQ(Sounds(Sound::AreaShrink) - before, playerAlive ? 1 : 0);
 
-    world.menus->ClickHomeButtonEndMenu();
+    gm().ChangeGameState(GameManager::GameState::Menu);  // the end menu's home button
     BackToMenus();
   }
 }
@@ -157,8 +157,8 @@ TEST_F(BattleRoyale, TheAreaFollowsItsPivotAndTheUnsafeRegionFramesIt) {
   // The pivot was drawn in [-0.35, 0.35] of the arena and stays there.
   EXPECT_LE(std::fabs(gm().battleRoyalePivotX), 0.35f);
   EXPECT_LE(std::fabs(gm().battleRoyalePivotY), 0.35f);
-  EXPECT_EQ(world.hud->battleRoyaleMapPivotX, gm().battleRoyalePivotX);
-  EXPECT_EQ(world.hud->battleRoyaleMapPivotY, gm().battleRoyalePivotY);
+  EXPECT_EQ(hud.battleRoyaleMapPivotX, gm().battleRoyalePivotX);
+  EXPECT_EQ(hud.battleRoyaleMapPivotY, gm().battleRoyalePivotY);
   const Vec2 pivot = PivotWorld();
   EXPECT_NEAR(pivot.x, gm().battleRoyalePivotX * w, 1e-3f);
 
@@ -193,7 +193,7 @@ TEST_F(BattleRoyale, TheAreaFollowsItsPivotAndTheUnsafeRegionFramesIt) {
   Bounds2 next = arena().nextSafeAreaCollider->bounds();
   EXPECT_NEAR(next.size().x, 6 * 0.02f * w, 1e-2f);
   EXPECT_TRUE(arena().nextSafeArea->CompareTag("NextSafeArea"));
-  EXPECT_GE(world.hud->battleRoyaleMapSizeChecks, 2);
+  EXPECT_GE(hud.battleRoyaleMapSizeChecks, 2);
 }
 
 TEST_F(BattleRoyale, ThePlayableRangeKeepsTenUnitsInsideTheAreaWhileItShrinks) {
@@ -299,7 +299,7 @@ TEST_F(BattleRoyale, TheLastSurvivorDiesOneAndAHalfSecondsAfterTheClosingAndTheP
   Play({{600, {0.1f, 0.1f, 1}}}, 0.01f);
   player().invincible = true;
   KillBotsDownTo(3);
-  EXPECT_EQ(world.hud->battleRoyaleAlivePlayersShown, 3);
+  EXPECT_EQ(hud.battleRoyaleAlivePlayersShown, 3);
   StepFrames(2);
   EXPECT_TRUE(gm().isStartedBattleRoyale);
   EXPECT_FALSE(gm().IsInvoking("CloseBattleRoyaleArena"));
@@ -349,7 +349,7 @@ TEST_F(BattleRoyale, ANewSetUpStopsAWaitingClosing) {
     EXPECT_TRUE(player().activeSelf());
     EXPECT_EQ(ActiveMonsters(), gm().playerCount);
     if (next == Mode::BattleRoyale) EXPECT_EQ(gm().alivePlayersCount, gm().playerCount);
-    world.menus->ClickHomeButtonEndMenu();
+    gm().ChangeGameState(GameManager::GameState::Menu);  // the end menu's home button
     BackToMenus();
   }
 }

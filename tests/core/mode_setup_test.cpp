@@ -62,7 +62,7 @@ TEST_F(ModeSetup, StartingMassesAndBattleRoyaleObjectsByMode) {
     }
   SetUpArena(Mode::FFA);
   EXPECT_FALSE(world.battleRoyaleObjects->activeSelf());
-  int scoreboards = world.hud->scoreBoardInits;
+  int scoreboards = hud.scoreBoardInits;
   EXPECT_GE(scoreboards, 1);
   for (PlayerController* p : gm().playerList)
     if (p->playerType == PlayerType::AI) EXPECT_LT(p->currentMass, 2000) << p->playerIndex;
@@ -119,7 +119,7 @@ TEST(ModeSetupRestart, ModeEventIsNotSentAgainAfterARestart) {
   PlayerPrefs profile;
   for (int run = 0; run < 2; ++run) {
     Engine engine;
-    GameWorld world(engine, profile, DefaultDataDir());
+    MatchWorld world(engine, profile, DefaultDataDir());
     std::string error;
     ASSERT_TRUE(world.Load(error)) << error;
     world.StartUp();

@@ -4,7 +4,7 @@
 
 #include "actor/player_controller.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
 #include "services/ads_manager.h"

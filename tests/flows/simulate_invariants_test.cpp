@@ -9,7 +9,7 @@
 #include "actor/player_controller.h"
 #include "app/simulate_invariants.h"
 #include "core/game_manager.h"
-#include "core/game_world.h"
+#include "world/game_world.h"
 #include "core/match_events.h"
 #include "platform/config.h"
 #include "platform/physics_body.h"

@@ -17,7 +17,7 @@
 #include <optional>
 #include <random>
 
-#include "core/default_prefs.h"
+#include "services/default_prefs.h"
 #include "platform/log.h"
 #include "support/test_world.h"
 

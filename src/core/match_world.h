@@ -1,14 +1,15 @@
 #pragma once
-// Everything a running game is made of above the runtime: the managers, the cameras, the scene
-// parents and (through the game manager) every monster, built once from the data files in the
-// start-up order. The client, the headless runs, --simulate and the tests all boot the game through
-// this class, so they run the same objects.
+// The match as it runs without any screen: the managers of the match and the services, the
+// cameras, the scene parents and (through the game manager) every monster, built once from the data
+// files in the start-up order. The game manager's seams to the HUD, the menus and the quests keep
+// their do-nothing implementations here; GameWorld (src/world) adds the screens and wires them.
+// Rule tests and benchmarks of the match build this; the game itself builds a GameWorld.
 //
-//   GameWorld world(ctx);
+//   MatchWorld world(engine, prefs, dataPath);
 //   if (!world.Load(error)) { ... one line naming file, key and expectation ... }
-//   world.StartUp();                       // the start-up sequence into the Menu state
-//   world.RunSeconds(world.LoadingSeconds());  // the loading sequence reaches the main menu
-//   world.PlayFromMenus(GameManager::GameMode::Teams);  // play -> mode -> connecting -> StartGame
+//   world.StartUp();                          // the start-up sequence into the Menu state
+//   world.gameManager->BuildArena();          // what the menus' loading sequence builds
+//   world.StartMatch(GameManager::GameMode::Teams);
 #include <memory>
 #include <string>
 
@@ -28,28 +29,25 @@ class Camera;
 class FollowCamera;
 class UpdateManager;
 class FarmManager;
-class InGameUIManager;
-class MenuUIManager;
-class QuestManager;
 class AudioManager;
 class AdsManager;
 class AnalyticsManager;
 class ArenaWalls;
 
-struct GameWorldOptions {
+struct MatchWorldOptions {
   int bots = -1;  // override of the configured bot count (< 0: configured)
 };
 
-class GameWorld {
+class MatchWorld {
  public:
   // Builds the managers on the context's engine and profile. The context must outlive the world.
-  explicit GameWorld(AppContext& ctx, GameWorldOptions options = {});
+  explicit MatchWorld(AppContext& ctx, MatchWorldOptions options = {});
   // Builds on a bare engine and profile (tests, benchmarks), with the device services when given.
-  GameWorld(Engine& engine, PlayerPrefs& prefs, std::string dataPath, DeviceServices* services = nullptr,
-            GameWorldOptions options = {});
-  ~GameWorld();
-  GameWorld(const GameWorld&) = delete;
-  GameWorld& operator=(const GameWorld&) = delete;
+  MatchWorld(Engine& engine, PlayerPrefs& prefs, std::string dataPath, DeviceServices* services = nullptr,
+             MatchWorldOptions options = {});
+  virtual ~MatchWorld();
+  MatchWorld(const MatchWorld&) = delete;
+  MatchWorld& operator=(const MatchWorld&) = delete;
 
   // Reads and checks scene.json, catalogue.json, nicknames.json and monster.json. On failure
   // returns false with one line naming the file, the key and what was expected.
@@ -58,11 +56,10 @@ class GameWorld {
   void StartUp();
   // Seconds the loading sequence takes from StartUp to the main menu on this device.
   double LoadingSeconds() const;
-  // The way a player starts a match: play button, mode button, the connecting screen, StartGame.
-  // Steps frames until the match has started; false when it did not within a few seconds.
-  bool PlayFromMenus(GameManager::GameMode mode);
-  // The end menu's play-again button, then frames until the match has started.
-  bool PlayAgain();
+  // A match in `mode` started the way the mode menu does (the arena set up afresh), without menus.
+  void StartMatch(GameManager::GameMode mode);
+  // The next match in the mode just played, rejoining the arena as play-again does.
+  void StartMatchAgain();
 
   void Frame();
   void RunSeconds(double seconds);
@@ -71,7 +68,7 @@ class GameWorld {
   Engine& engine;
   PlayerPrefs& prefs;
   std::string dataPath;
-  GameWorldOptions options;
+  MatchWorldOptions options;
 
   MonsterConfig monsterConfig;
   Catalogue catalogue;
@@ -95,15 +92,14 @@ class GameWorld {
   std::unique_ptr<AdsManager> ads;
   std::unique_ptr<AnalyticsManager> analytics;
   std::unique_ptr<AudioManager> audio;
-  std::unique_ptr<QuestManager> quests;
   std::unique_ptr<FarmManager> farm;
-  std::unique_ptr<InGameUIManager> hud;
-  std::unique_ptr<MenuUIManager> menus;
   std::unique_ptr<UpdateManager> updateManager;
   std::unique_ptr<GameManager> gameManager;
 
  private:
   void Build(DeviceServices* services);
+
+ protected:
   AppContext* ctx_ = nullptr;
 };
 

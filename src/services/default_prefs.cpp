@@ -1,4 +1,4 @@
-#include "core/default_prefs.h"
+#include "services/default_prefs.h"
 
 #include "platform/prefs.h"
 

@@ -1,4 +1,4 @@
-#include "core/game_world.h"
+#include "core/match_world.h"
 
 #include "actor/player_controller.h"
 #include "ai/ai_controller.h"
@@ -10,9 +10,6 @@
 #include "core/food_config.h"
 #include "core/nick_name_list.h"
 #include "core/update_manager.h"
-#include "hud/in_game_ui_manager.h"
-#include "meta/menu_ui_manager.h"
-#include "meta/quest_manager.h"
 #include "platform/app_context.h"
 #include "platform/config.h"
 #include "platform/device/device_services.h"
@@ -25,24 +22,24 @@
 
 namespace mu {
 
-GameWorld::GameWorld(AppContext& ctx, GameWorldOptions opts)
+MatchWorld::MatchWorld(AppContext& ctx, MatchWorldOptions opts)
     : engine(*ctx.engine), prefs(*ctx.prefs), dataPath(ctx.dataPath), options(opts), ctx_(&ctx) {
   Build(ctx.services.get());
 }
 
-GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, DeviceServices* services, GameWorldOptions opts)
+MatchWorld::MatchWorld(Engine& e, PlayerPrefs& p, std::string path, DeviceServices* services, MatchWorldOptions opts)
     : engine(e), prefs(p), dataPath(std::move(path)), options(opts) {
   Build(services);
 }
 
-GameWorld::~GameWorld() {
+MatchWorld::~MatchWorld() {
   if (ctx_) {
     ctx_->currentMenuName = nullptr;
     ctx_->currentStateName = nullptr;
   }
 }
 
-void GameWorld::Build(DeviceServices* services) {
+void MatchWorld::Build(DeviceServices* services) {
   playersParent = std::make_unique<SceneObject>("Players");
   bombsParent = std::make_unique<SceneObject>("Bombs");
   deathParticlesParent = std::make_unique<SceneObject>("DeathParticles");
@@ -55,20 +52,12 @@ void GameWorld::Build(DeviceServices* services) {
   ads = std::make_unique<AdsManager>();
   analytics = std::make_unique<AnalyticsManager>();
   audio = std::make_unique<AudioManager>();
-  quests = std::make_unique<QuestManager>();
   farm = std::make_unique<FarmManager>();
-  hud = std::make_unique<InGameUIManager>();
-  hud->SetActive(false);  // the HUD shows in matches only
-  menus = std::make_unique<MenuUIManager>();
   updateManager = std::make_unique<UpdateManager>();
   gameManager = std::make_unique<GameManager>();
   gameManager->Awake();
 
   audio->prefs = &prefs;
-  menus->prefs = &prefs;
-  menus->skinItems = &catalogue.skinItems;
-  menus->fontItems = &catalogue.fontItems;
-  menus->flags = &catalogue.flags;
 
   GameManager& gm = *gameManager;
   gm.prefs = &prefs;
@@ -88,9 +77,7 @@ void GameWorld::Build(DeviceServices* services) {
   gm.playerVertexOutlineBlueMaterial = &playerVertexOutlineBlueMaterial;
 
   if (ctx_) {
-    MenuUIManager* m = menus.get();
     GameManager* g = gameManager.get();
-    ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
     ctx_->currentStateName = [g] { return std::string(g->currentGameState == GameManager::GameState::Game ? "Game" : "Menu"); };
   }
   if (services) {
@@ -104,7 +91,7 @@ void GameWorld::Build(DeviceServices* services) {
   }
 }
 
-bool GameWorld::Load(std::string& error) {
+bool MatchWorld::Load(std::string& error) {
   GameManager& gm = *gameManager;
   std::string scenePath = DataPath(dataPath, "scene.json");
   if (!LoadSceneConfig(scenePath, gm, cameraSettings, error)) return false;
@@ -126,34 +113,30 @@ bool GameWorld::Load(std::string& error) {
   return true;
 }
 
-void GameWorld::StartUp() { gameManager->StartUp(); }
+void MatchWorld::StartUp() { gameManager->StartUp(); }
 
-double GameWorld::LoadingSeconds() const {
+double MatchWorld::LoadingSeconds() const {
   bool online = gameManager->CheckInternetConnection();
   bool appOpenLoaded = ads->IsAppOpenAdLoaded();
   return 1.0 + (!online || appOpenLoaded ? 2.0 : 4.0);
 }
 
-bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
-  int before = gameManager->matchesStarted;
-  menus->ClickPlayButton();
-  menus->ClickGameModeButton(static_cast<int>(mode));
-  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
-  return gameManager->matchesStarted > before;
+void MatchWorld::StartMatch(GameManager::GameMode mode) {
+  gameManager->isChangingMode = true;
+  gameManager->newGameMode = mode;
+  gameManager->StartGame();
 }
 
-bool GameWorld::PlayAgain() {
-  int before = gameManager->matchesStarted;
-  menus->ClickPlayAgainButtonEndMenu();
-  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
-  return gameManager->matchesStarted > before;
+void MatchWorld::StartMatchAgain() {
+  gameManager->newGameMode = gameManager->currentGameMode;
+  gameManager->StartGame();
 }
 
-void GameWorld::Frame() { engine.Frame(1.0 / 60.0); }
+void MatchWorld::Frame() { engine.Frame(1.0 / 60.0); }
 
-void GameWorld::RunSeconds(double seconds) { engine.RunFor(seconds, 1.0 / 60.0); }
+void MatchWorld::RunSeconds(double seconds) { engine.RunFor(seconds, 1.0 / 60.0); }
 
-void GameWorld::RunFrames(int frames) {
+void MatchWorld::RunFrames(int frames) {
   for (int i = 0; i < frames; ++i) Frame();
 }
 

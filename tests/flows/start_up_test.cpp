@@ -1,5 +1,5 @@
 // The start-up order and the loading sequence.
-#include "core/core_world.h"
+#include "flows/game_flow.h"
 #include "platform/device/notifications.h"
 #include "core/farm_manager.h"
 #include "core/update_manager.h"
@@ -13,7 +13,7 @@ namespace {
 
 using Menu = MenuUIManager::MenuType;
 
-class StartUp : public CoreWorld {};
+class StartUp : public GameFlow {};
 
 TEST_F(StartUp, StepsRunInTheDocumentedOrder) {
   prefs.SetInt("Music", 0);  // a setting the player changed survives the defaults

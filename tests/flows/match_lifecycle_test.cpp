@@ -1,6 +1,6 @@
 // The match lifecycle of the game manager: the arena decision, the extra life, break time, the
 // lost-connection rule and the closing arena.
-#include "core/core_world.h"
+#include "flows/game_flow.h"
 #include "ai/ai_controller.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
@@ -13,7 +13,7 @@ namespace {
 
 using Mode = GameManager::GameMode;
 
-class MatchLifecycle : public CoreWorld {
+class MatchLifecycle : public GameFlow {
  protected:
   // A match started the way the end menu's play-again button does: same mode, no mode menu.
   void PlayAgainDirect(Mode mode) {

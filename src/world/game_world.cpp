@@ -1,0 +1,57 @@
+#include "world/game_world.h"
+
+#include "hud/in_game_ui_manager.h"
+#include "meta/menu_ui_manager.h"
+#include "meta/quest_manager.h"
+#include "platform/app_context.h"
+
+namespace mu {
+
+GameWorld::GameWorld(AppContext& ctx, GameWorldOptions opts) : MatchWorld(ctx, opts) { BuildScreens(); }
+
+GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, DeviceServices* services, GameWorldOptions opts)
+    : MatchWorld(e, p, std::move(path), services, opts) {
+  BuildScreens();
+}
+
+GameWorld::~GameWorld() {
+  // The game manager outlives the screens: point its seams back at its own do-nothing ones.
+  gameManager->UnwireScreens();
+  if (ctx_) ctx_->currentMenuName = nullptr;
+}
+
+void GameWorld::BuildScreens() {
+  quests = std::make_unique<QuestManager>();
+  hud = std::make_unique<InGameUIManager>();
+  hud->SetActive(false);  // the HUD shows in matches only
+  menus = std::make_unique<MenuUIManager>();
+  menus->prefs = &prefs;
+  menus->skinItems = &catalogue.skinItems;
+  menus->fontItems = &catalogue.fontItems;
+  menus->flags = &catalogue.flags;
+
+  gameManager->hud = hud.get();
+  gameManager->menus = menus.get();
+  gameManager->quests = quests.get();
+  if (ctx_) {
+    MenuUIManager* m = menus.get();
+    ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
+  }
+}
+
+bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
+  int before = gameManager->matchesStarted;
+  menus->ClickPlayButton();
+  menus->ClickGameModeButton(static_cast<int>(mode));
+  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+bool GameWorld::PlayAgain() {
+  int before = gameManager->matchesStarted;
+  menus->ClickPlayAgainButtonEndMenu();
+  for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+}  // namespace mu
