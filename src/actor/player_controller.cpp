@@ -78,26 +78,7 @@ PlayerController::PlayerController(const MonsterConfig& config, std::string n, S
     : SceneObject(std::move(n), parent), config_(config) {
   tag = kPlayerTag;
   layer = kPlayerLayer;
-  sizeMultiplier = config.sizeMultiplier;
-  ghostTime = config.ghostTime;
-  ghostMovementSpeedMultiplier = config.ghostMovementSpeedMultiplier;
-  ghostSlowMovementSpeedMultiplier = config.ghostSlowMovementSpeedMultiplier;
-  maxUnSafeAreaCount = config.maxUnSafeAreaCount;
   rotationSpeed = config.botRotationSpeed;
-  minMass = config.minMass;
-  startMovementSpeed = config.startMovementSpeed;
-  minMovementSpeed = config.minMovementSpeed;
-  minGhostTime = config.minGhostTime;
-  maxMass = config.maxMass;
-  defaultPlayerSize = config.defaultPlayerSize;
-  circleBoundsPosX = config.circleBoundsPosX;
-  ghostBoundsPosX = config.ghostBoundsPosX;
-  eyeMonsterTransformValues = config.eyeMonsterTransformValues;
-  eyeGhostTransformValues = config.eyeGhostTransformValues;
-  eyeMaskMonsterTransformValues = config.eyeMaskMonsterTransformValues;
-  eyeMaskGhostTransformValues = config.eyeMaskGhostTransformValues;
-  crownMonsterTransformValues = config.crownMonsterTransformValues;
-  crownGhostTransformValues = config.crownGhostTransformValues;
   isHaveShield = true;
   BuildParts();
   AttachRenderers();
@@ -120,7 +101,7 @@ SceneObject* PlayerController::MakePart(const std::string& partName, SceneObject
 void PlayerController::BuildParts() {
   SceneObject* character = MakePart("Character", this);
   characterTransform = &character->transform;
-  characterTransform->SetLocalScale(defaultPlayerSize);
+  characterTransform->SetLocalScale(config_.defaultPlayerSize);
 
   monsterGO = MakePart("Monster", character);
   ghostGO = MakePart("Ghost", character);
@@ -136,10 +117,10 @@ void PlayerController::BuildParts() {
   // The ghost's eye parent takes the same three parts at every ghost life. Parking them there once
   // sizes its list of children (a list keeps its room), so turning into a ghost allocates nothing.
   for (SceneObject* part : {eyeGO, eyeMaskGO, crownGO}) part->transform.SetParent(eyeGhostParent, false);
-  PlacePart(eyeGO, eyeMonsterParent, eyeMonsterTransformValues);
-  PlacePart(eyeMaskGO, eyeMonsterParent, eyeMaskMonsterTransformValues);
-  PlacePart(crownGO, eyeMonsterParent, crownMonsterTransformValues);
-  startEyeYScale = eyeMonsterTransformValues[2].y;
+  PlacePart(eyeGO, eyeMonsterParent, config_.eyeMonsterTransformValues);
+  PlacePart(eyeMaskGO, eyeMonsterParent, config_.eyeMaskMonsterTransformValues);
+  PlacePart(crownGO, eyeMonsterParent, config_.crownMonsterTransformValues);
+  startEyeYScale = config_.eyeMonsterTransformValues[2].y;
 
   shadowGO = MakePart("Shadow", character);
   premiumParticleGO = MakePart("PremiumParticle", character);
@@ -155,14 +136,14 @@ void PlayerController::BuildParts() {
 
   SceneObject* bounds = MakePart("Bounds", this);
   boundsParent = &bounds->transform;
-  boundsParent->SetLocalScale(defaultPlayerSize);
+  boundsParent->SetLocalScale(config_.defaultPlayerSize);
   boundUP = &MakePart("BoundUp", bounds)->transform;
   boundDown = &MakePart("BoundDown", bounds)->transform;
   boundLeft = &MakePart("BoundLeft", bounds)->transform;
   boundRight = &MakePart("BoundRight", bounds)->transform;
   boundUP->SetLocalPosition({0, config_.circleBoundsPosX, 0});
   boundDown->SetLocalPosition({0, -config_.circleBoundsPosX, 0});
-  SetBoundsPosX(circleBoundsPosX);
+  SetBoundsPosX(config_.circleBoundsPosX);
 
   parts_.push_back(std::make_unique<Bomb>("Bomb", this));
   myBomb = static_cast<Bomb*>(parts_.back().get());
@@ -222,7 +203,7 @@ void PlayerController::SetUpPhysics() {
   body.SetFixedRotation(true);
   rb = &body;
   body.SetHandler(this);  // contacts: player_controller_contacts.cpp
-  thisCollider = &body.AddCircle(config_.bodyRadius * defaultPlayerSize.x);
+  thisCollider = &body.AddCircle(config_.bodyRadius * config_.defaultPlayerSize.x);
   bodyColliderEnabled = true;
 
   // The centre trigger rides on the monster's body (only its centre counts for the safe area).
@@ -240,12 +221,12 @@ void PlayerController::SetUpPhysics() {
 // ---- Sizes ----
 
 float PlayerController::GetCellSize() const {
-  float c = (sizeMultiplier * 0.5f + static_cast<float>(currentMass)) / sizeMultiplier;
+  float c = (config_.sizeMultiplier * 0.5f + static_cast<float>(currentMass)) / config_.sizeMultiplier;
   if (c < 0.5f) return 0.5f;
   return std::min(c, GetMaxCellSize());
 }
 
-float PlayerController::GetMaxCellSize() const { return static_cast<float>(maxMass) / sizeMultiplier; }
+float PlayerController::GetMaxCellSize() const { return static_cast<float>(config_.maxMass) / config_.sizeMultiplier; }
 
 void PlayerController::CheckPlayerSize() {
   float t = GetCellSize();
@@ -263,7 +244,7 @@ void PlayerController::CheckPlayerSize() {
 void PlayerController::CheckInfo() {
   GameManager* gm = GM();
   if (!isDeath)
-    currentMovementSpeed = std::max(minMovementSpeed, startMovementSpeed - 0.021f * static_cast<float>(currentMass));
+    currentMovementSpeed = std::max(config_.minMovementSpeed, config_.startMovementSpeed - 0.021f * static_cast<float>(currentMass));
   // The boost and the body's inertia follow the mass too, also when the game manager sets a mass
   // directly (start bigger, extra life, a bot's starting mass).
   CheckBoostSpeed();
@@ -414,8 +395,8 @@ void PlayerController::Initialize() {
 
   // 2. Heading and size.
   newRotation = characterTransform->rotation();
-  characterTransform->SetLocalScale(defaultPlayerSize);
-  boundsParent->SetLocalScale(defaultPlayerSize);
+  characterTransform->SetLocalScale(config_.defaultPlayerSize);
+  boundsParent->SetLocalScale(config_.defaultPlayerSize);
 
   // 3. Per-life state.
   isHaveShield = true;
@@ -430,7 +411,7 @@ void PlayerController::Initialize() {
   totalKill = 0;
   bombCount = 3;
   timeAlive = currentBreakTime = absorbTimer = boostTimer = bombTimer = 0;
-  currentMass = minMass;
+  currentMass = config_.minMass;
   currentFoodVisibleStage = 1;
   eatParticleMultiplier = 5;
   lastLeaderBoardRank = highestLeaderBoardRank = gm ? gm->playerCount : 0;
@@ -474,10 +455,8 @@ void PlayerController::Initialize() {
     ChangeNickNameText();
     rotationSpeed = kPlayerRotationSpeed;
     if (MatchHud* hud = Hud()) hud->isExit = false;
-    CancelInvoke("CheckBehindObjects");
-    CancelInvoke("CheckGhostOverlap");
-    InvokeRepeating("CheckBehindObjects", 0.2f, 0.2f, [this] { CheckBehindObjects(); });
-    InvokeRepeating("CheckGhostOverlap", 0.5f, 0.5f, [this] { CheckGhostOverlap(); });
+    // The see-through checks (CheckBehindObjects every 0.2 s, CheckGhostOverlap every 0.5 s) are
+    // scheduled here once they draw something; until then nothing runs for them.
     shieldTime = kPlayerShieldTime;
   }
 
@@ -613,13 +592,13 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     SetCrownTransform();
     Move({1, 1, 1});
     isGhostEndAnim = false;
-    ghostTimer = ghostTime;
+    ghostTimer = config_.ghostTime;
     premiumParticleGO->transform.SetLocalPosition({0, 0, -3});
     specialParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
     specialParticleGO->transform.SetLocalScale({3.4f, 3.5f, 3.2f});
     countryParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
     countryParticleGO->transform.SetLocalScale({3.1f, 3.2f, 2.9f});
-    SetBoundsPosX(ghostBoundsPosX);
+    SetBoundsPosX(config_.ghostBoundsPosX);
     if (infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
     CheckShadow();
   } else {
@@ -636,7 +615,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     specialParticleGO->transform.SetLocalScale({3.3f, 3.3f, 3.3f});
     countryParticleGO->transform.SetLocalPosition({0, 0, -6});
     countryParticleGO->transform.SetLocalScale({3, 3, 3});
-    SetBoundsPosX(circleBoundsPosX);
+    SetBoundsPosX(config_.circleBoundsPosX);
     CheckInfo();
   }
   // Either way the body is drawn opaque again with the ordinary material.
@@ -689,8 +668,17 @@ void PlayerController::Death(int32_t lastScore, int32_t lastMass, PlayerControll
     OnDeathAi();
     if (gm && !gm->isClosingArena && !br) Invoke("AiSpawnAgain", kAiRespawnDelay, [this] { AiSpawnAgain(); });
   } else if (gm) {
-    gm->EndGame(lastScore, totalKill, lastMass, bombCount, gm->alivePlayersCount, killer, lastLeaderBoardRank,
-                timeAlive, highestLeaderBoardRank);
+    GameManager::EndGameInfo end;
+    end.lastScore = lastScore;
+    end.totalKills = totalKill;
+    end.lastMass = lastMass;
+    end.bombCount = bombCount;
+    end.battleRoyalePos = gm->alivePlayersCount;
+    end.killerAI = killer;
+    end.lastLeaderBoardRank = lastLeaderBoardRank;
+    end.timeAlive = timeAlive;
+    end.highestLeaderBoardRank = highestLeaderBoardRank;
+    gm->EndGame(end);
   }
   // Battle royale: the game manager counts the monsters still alive (the player's place was taken
   // by EndGame above, before this decrement).
@@ -832,11 +820,11 @@ void PlayerController::SetEyeTransform() {
   bool ghost = currentCharacterType == CharacterType::Ghost;
   Transform* parent = ghost ? eyeGhostParent : eyeMonsterParent;
   if (currentSkinRenderer == SkinRenderer::Eye) {
-    const PartTransformValues& v = ghost ? eyeGhostTransformValues : eyeMonsterTransformValues;
+    const PartTransformValues& v = ghost ? config_.eyeGhostTransformValues : config_.eyeMonsterTransformValues;
     PlacePart(eyeGO, parent, v);
     startEyeYScale = v[2].y;
   } else {
-    PlacePart(eyeMaskGO, parent, ghost ? eyeMaskGhostTransformValues : eyeMaskMonsterTransformValues);
+    PlacePart(eyeMaskGO, parent, ghost ? config_.eyeMaskGhostTransformValues : config_.eyeMaskMonsterTransformValues);
   }
   eyeAnimTimer = 1;
 }
@@ -844,11 +832,11 @@ void PlayerController::SetEyeTransform() {
 void PlayerController::SetCrownTransform() {
   bool ghost = currentCharacterType == CharacterType::Ghost;
   PlacePart(crownGO, ghost ? eyeGhostParent : eyeMonsterParent,
-            ghost ? crownGhostTransformValues : crownMonsterTransformValues);
+            ghost ? config_.crownGhostTransformValues : config_.crownMonsterTransformValues);
 }
 
 void PlayerController::CheckInfoCanvas() {
-  float m = static_cast<float>(std::min(currentMass, maxMass));
+  float m = static_cast<float>(std::min(currentMass, config_.maxMass));
   Vec3 p = infoCanvas->localPosition();
   infoCanvas->SetLocalPosition({p.x, -5.f - std::trunc(0.005f * m), 0});
   float s = 0.005f + 0.000004f * m;
@@ -863,7 +851,7 @@ void PlayerController::CheckShadow() {
 // The player's size picks how much food stays drawn: four stages by the share of maxMass. A mass
 // exactly on a band edge keeps the stage it had.
 void PlayerController::CheckFoodMeshVisible() {
-  float big = static_cast<float>(maxMass), m = static_cast<float>(currentMass);
+  float big = static_cast<float>(config_.maxMass), m = static_cast<float>(currentMass);
   float stage = currentFoodVisibleStage, factor = 0;
   if (stage != 1 && m < 0.5f * big) {
     stage = 1, factor = 1;

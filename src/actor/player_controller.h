@@ -118,10 +118,6 @@ class PlayerController : public SceneObject, public ContactHandler {
   Rigidbody* rb = nullptr;                   // config
   Collider* thisCollider = nullptr;  // config
   Collider* bombCollider = nullptr;  // config
-  float sizeMultiplier = 0;                  // config
-  float ghostTime = 0;                       // config
-  float ghostMovementSpeedMultiplier = 0;    // config
-  float ghostSlowMovementSpeedMultiplier = 0;  // config
   int32_t boostSpeed = 0;
   TrailRenderer* thisTrailRenderer = nullptr;  // config
   Bomb* myBomb = nullptr;                      // config
@@ -133,20 +129,11 @@ class PlayerController : public SceneObject, public ContactHandler {
   SceneObject* battleRoyaleCenterColliderGO = nullptr;  // config
   Transform* eyeMonsterParent = nullptr;       // config
   Transform* eyeGhostParent = nullptr;         // config
-  PartTransformValues eyeMonsterTransformValues{};      // config
-  PartTransformValues eyeGhostTransformValues{};        // config
-  PartTransformValues eyeMaskMonsterTransformValues{};  // config
-  PartTransformValues eyeMaskGhostTransformValues{};    // config
-  PartTransformValues crownMonsterTransformValues{};    // config
-  PartTransformValues crownGhostTransformValues{};      // config
   Transform* eatParticlesParent = nullptr;     // config
   std::vector<ParticleSystem*> eatParticles;   // config
-  float circleBoundsPosX = 0;                  // config
-  float ghostBoundsPosX = 0;                   // config
   Transform* boundsParent = nullptr;
   float unSafeAreaTimer = 0;
   int32_t currentUnSafeAreaCount = 0;
-  int32_t maxUnSafeAreaCount = 0;              // config
   bool isBattleRoyaleSafe = false;
   bool isBattleRoyaleNextSafe = false;
   AiController* aiController = nullptr;        // null for the player
@@ -161,7 +148,6 @@ class PlayerController : public SceneObject, public ContactHandler {
   bool isCanBoost = false;
   float ghostTimer = 0;
   bool invincible = false;         // only the developer cheat menu sets it
-  int32_t minMass = 0;             // config
   bool isHaveShield = true;        // true after construction
   bool isFirst = false;            // leads the ranking
   float timeAlive = 0;
@@ -172,9 +158,6 @@ class PlayerController : public SceneObject, public ContactHandler {
   float slowMoveTimer = 0;
   int32_t totalKill = 0;
   float rotationSpeed = 0;         // config for bots, 8 for the player
-  float startMovementSpeed = 0;    // config
-  float minMovementSpeed = 0;      // config
-  float minGhostTime = 0;          // config
   SpriteRenderer* eyeRenderer = nullptr;            // config
   MeshRenderer* eyeMaskRenderer = nullptr;          // config
   SkinnedMeshRenderer* monsterRenderer = nullptr;   // config
@@ -196,8 +179,6 @@ class PlayerController : public SceneObject, public ContactHandler {
   NamePlateCanvas nickNameTextCanvas;     // its camera is set by the game manager
   Transform* infoCanvas = nullptr;        // config
   int32_t bombCount = 0;
-  int32_t maxMass = 0;                    // config
-  Vec3 defaultPlayerSize{};               // config
   int32_t currentRank = 0;
   bool isGhostOutline = false;
   float ghostOutlineTimer = 0;
@@ -363,8 +344,11 @@ class PlayerController : public SceneObject, public ContactHandler {
   // Tells the bot's brain that the monster died.
   void OnDeathAi();
 
-  // The configuration this monster was built from.
+  // The configuration this monster was built from (sizeMultiplier, maxMass, minMass, the ghost
+  // times, the part placements...): read from here, never copied. Tests and the developer's cheat
+  // menu may tune one monster through the non-const form.
   const MonsterConfig& config() const { return config_; }
+  MonsterConfig& config() { return config_; }
 
  private:
   void BuildParts();

@@ -185,7 +185,7 @@ void PlayerController::CheckGhostTimer() {
   float dt = engine().time.deltaTime;
   if (ghostTimer > 0) {
     ghostTimer -= dt;
-    if (ghostTimer < minGhostTime && !isGhostEndAnim) {
+    if (ghostTimer < config_.minGhostTime && !isGhostEndAnim) {
       isGhostEndAnim = true;
       // A blink of the previous ghost period may still be restoring its colours; it sees the flag
       // and goes on blinking.
@@ -233,7 +233,7 @@ void PlayerController::OnDisable() {
 
 void PlayerController::CheckBattleRoyaleSafe() {
   if (isBattleRoyaleSafe || unSafeAreaTimer != 0) return;
-  if (currentUnSafeAreaCount >= maxUnSafeAreaCount) {
+  if (currentUnSafeAreaCount >= config_.maxUnSafeAreaCount) {
     MatchEvents::NextDeathCause(DeathCause::UnsafeArea);
     TakingDamage(nullptr);
     return;
@@ -283,7 +283,7 @@ void PlayerController::EatFoodItem(SceneObject& food, bool visibleFood) {
   if (!visibleFood || !isPlayer) return;
   Play(SoundType::EatFood);
   Progress(QuestType::EatFruit);
-  if (static_cast<float>(maxMass) * 0.5f > static_cast<float>(currentMass)) {
+  if (static_cast<float>(config_.maxMass) * 0.5f > static_cast<float>(currentMass)) {
     Color c = FarmManager::instance ? FarmManager::instance->GetFoodColor(food.name) : Color::White();
     CheckEatParticle(Color32::FromColor(c));
   }

@@ -62,8 +62,8 @@ float BotGhostSpeedFactor(SkillLevel skill) {
 // masses already feel it.
 float InertiaFactor(const PlayerController& m) {
   float heavy = m.config().heavyBodyInertia;
-  if (m.maxMass <= 0 || heavy <= 1.f) return 1.f;
-  float share = static_cast<float>(std::clamp(m.currentMass, 0, m.maxMass)) / static_cast<float>(m.maxMass);
+  if (m.config().maxMass <= 0 || heavy <= 1.f) return 1.f;
+  float share = static_cast<float>(std::clamp(m.currentMass, 0, m.config().maxMass)) / static_cast<float>(m.config().maxMass);
   return 1.f + (heavy - 1.f) * std::sqrt(share);
 }
 
@@ -94,10 +94,10 @@ void PlayerController::Move(Vec3 inputVector) {
   float s = currentMovementSpeed;
   if (currentCharacterType == CharacterType::Ghost) {
     if (isSlowMove) {
-      s = currentMovementSpeed * ghostSlowMovementSpeedMultiplier;
+      s = currentMovementSpeed * config_.ghostSlowMovementSpeedMultiplier;
     } else {
       float k = bot ? BotGhostSpeedFactor(gm ? gm->currentPlayerSkill : SkillLevel::Last) : 1.f;
-      s = ghostMovementSpeedMultiplier * k * currentMovementSpeed;
+      s = config_.ghostMovementSpeedMultiplier * k * currentMovementSpeed;
     }
   }
   // The physics step when the joystick steers, the frame time when a bot does: the same push per
@@ -110,7 +110,7 @@ void PlayerController::Move(Vec3 inputVector) {
 // ---- Boost ----
 
 void PlayerController::CheckBoostSpeed() {
-  int32_t m = std::clamp(currentMass, 0, maxMass);
+  int32_t m = std::clamp(currentMass, 0, config_.maxMass);
   // 100 + 0.02 x m truncated, in whole numbers (float steps could land just below an integer).
   boostSpeed = 100 + m / 50;
 

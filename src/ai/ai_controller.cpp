@@ -450,7 +450,7 @@ void AiController::DecideAgainstPlayer(PlayerController& o) {
 
   if (IsGhost(b)) {
     // The bot is the ghost: hunt while the ghost time lasts; near its end it depends on skill.
-    if (b.ghostTimer > b.minGhostTime) {
+    if (b.ghostTimer > b.config().minGhostTime) {
       currentState->ToAttackState();
       return;
     }

@@ -246,20 +246,20 @@ void GameManager::RestartGame() {
   hud->isLife = false;
 }
 
-void GameManager::EndGame(int lastScore, int totalKills, int lastMass, int bombCount, int battleRoyalePos,
-                          PlayerController* killerAI, int lastLeaderBoardRank, float timeAlive,
-                          int highestLeaderBoardRank) {
-  lastPlayerMaxScore = lastScore;
-  lastPlayerMass = lastMass;
-  lastPlayerTotalKill = totalKills;
-  lastPlayerBombCount = bombCount;
-  lastPlayerTimeAlive = timeAlive;
-  lastBattleRoyalePos = battleRoyalePos;
+void GameManager::EndGame(const EndGameInfo& info) {
+  lastPlayerMaxScore = info.lastScore;
+  lastPlayerMass = info.lastMass;
+  lastPlayerTotalKill = info.totalKills;
+  lastPlayerBombCount = info.bombCount;
+  lastPlayerTimeAlive = info.timeAlive;
+  lastBattleRoyalePos = info.battleRoyalePos;
   if (MatchEvents* ev = MatchEvents::instance)
-    ev->MatchEnd(currentGameMode == GameMode::BattleRoyale ? battleRoyalePos : lastLeaderBoardRank, lastScore);
+    ev->MatchEnd(currentGameMode == GameMode::BattleRoyale ? info.battleRoyalePos : info.lastLeaderBoardRank,
+                 info.lastScore);
   ++deadCameraAnimations;
-  StartRoutine(DeadCameraAnimation(timeAlive, killerAI));
-  if (AnalyticsManager::instance) AnalyticsManager::instance->GA_LastScoreEvent(lastScore, GameModeAnalyticsName(currentGameMode));
+  StartRoutine(DeadCameraAnimation(info.timeAlive, info.killerAI));
+  if (AnalyticsManager::instance)
+    AnalyticsManager::instance->GA_LastScoreEvent(info.lastScore, GameModeAnalyticsName(currentGameMode));
 }
 
 Routine GameManager::DeadCameraAnimation(float timeAlive, PlayerController* killerAI) {
@@ -454,7 +454,7 @@ void GameManager::CheckFirstPlayer() {
 int GameManager::GetFirstPlayerScore() const {
   if (playerList.empty()) return 1000;
   const PlayerController* top = *std::max_element(playerList.begin(), playerList.end(), LighterFirst);
-  int m = std::min(top->currentMass, top->maxMass);
+  int m = std::min(top->currentMass, top->config().maxMass);
   int s = RoundHalfToEven(static_cast<double>(m) * 0.15);
   return std::clamp(s, 1000, 5000);
 }

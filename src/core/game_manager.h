@@ -64,8 +64,6 @@ class GameManager : public SceneObject {
   static GameManager* instance;
 
   // --- Fields, in declaration order (configured ones are filled from data/scene.json). ---
-  void* androidReviewManager = nullptr;  // in-app review flow in progress (platform handle)
-  void* playReviewInfo = nullptr;
   std::vector<SafeArea> safeAreaStages;    // configured
   SceneObject* safeAreaObject = nullptr;   // the safe area (its box collider)
   SceneObject* nextSafeAreaObject = nullptr;  // outline of the next safe area
@@ -87,10 +85,6 @@ class GameManager : public SceneObject {
   int32_t lastBattleRoyalePos = 0;
   float lastPlayerTimeAlive = 0;
   bool isCheckingInternetConnection = false;
-  void* app = nullptr;  // analytics back-end application object, once resolved
-  int32_t rankingButtonIndex = 0;                 // leaderboard sign-in: the button that asked
-  std::function<void(bool)> signInFailCallback;   // told about a failed sign-in
-  bool isCanAttemptManualSignIn = true;           // one interactive attempt per run
   bool isMaxBreakTimeSetted = false;
   std::vector<PlayerVertexColorData> playerVertexColors;
   std::vector<PlayerVertexColorData> playerVertexEliteColors;
@@ -195,8 +189,20 @@ class GameManager : public SceneObject {
   void ReserveSharedParents();
   void StartGame();
   void RestartGame();
-  void EndGame(int lastScore, int totalKills, int lastMass, int bombCount, int battleRoyalePos,
-               PlayerController* killerAI, int lastLeaderBoardRank, float timeAlive, int highestLeaderBoardRank);
+  // What the player's last life leaves for the end of the match.
+  struct EndGameInfo {
+    int lastScore = 0;        // the best mass of the life
+    int totalKills = 0;
+    int lastMass = 0;
+    int bombCount = 0;
+    int battleRoyalePos = 0;  // the monsters alive when the player died (its battle-royale place)
+    PlayerController* killerAI = nullptr;
+    int lastLeaderBoardRank = 0;
+    float timeAlive = 0;
+    int highestLeaderBoardRank = 0;
+  };
+  // The player's monster died: the statistics are kept and the dead-camera sequence starts.
+  void EndGame(const EndGameInfo& info);
   void ChangeGameState(GameState state);
   void SetMainCameraOrthographic(GameState state);
   void SetMainCameraPosition(GameState state);

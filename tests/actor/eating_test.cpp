@@ -187,7 +187,7 @@ TEST_F(EatingTest, GhostBonusTurnsAMonsterIntoAGhostUnlessShielded) {
   Touch(p, *bonus);
   EXPECT_FALSE(bonus->object.activeSelf());
   EXPECT_EQ(p.currentCharacterType, CharacterType::Ghost);
-  EXPECT_EQ(p.ghostTimer, p.ghostTime);
+  EXPECT_EQ(p.ghostTimer, p.config().ghostTime);
   EXPECT_EQ(Sounds(SoundType::EatGhostFood), 1);
   EXPECT_EQ(Quests(QuestType::CollectGhostBonus), 1);
 
@@ -261,8 +261,8 @@ TEST_F(EatingTest, GhostPeriodPausesDrainsWearsOffTheSlowAndBlinksAtTheEnd) {
   engine.AddHook(Phase::Update, nullptr, [&] {
     if (p.currentCharacterType == CharacterType::Ghost) p.CheckGhostTimer();
   });
-  p.ghostTime = 3;
-  p.minGhostTime = 1;
+  p.config().ghostTime = 3;
+  p.config().minGhostTime = 1;
   p.ChangeCharacterType(CharacterType::Ghost);
   p.absorbTimer = 0.1f;
   p.isSlowMove = true;
@@ -372,7 +372,7 @@ TEST_F(EatingTest, PlayerShieldBlinksUntilItEndsAndLeavesTheBodyColours) {
 TEST_F(EatingTest, BattleRoyaleOutsideTheSafeAreaCostsThirtyPercentThreeTimesThenTheLife) {
   for (bool isPlayer : {false, true}) {
     PlayerController& m = Alive(isPlayer ? player() : bot(1), GameMode::BattleRoyale, 1000);
-    ASSERT_EQ(m.maxUnSafeAreaCount, 3);
+    ASSERT_EQ(m.config().maxUnSafeAreaCount, 3);
     int absorbSounds = Sounds(SoundType::AbsorbAI);
     m.isBattleRoyaleSafe = false;  // the centre just left the safe area
     std::vector<int> hitFrames, masses;

@@ -157,7 +157,7 @@ TEST_F(MovementTest, BoostSpeedGrowsWithMassUpToMaxMass) {
     int mass;
     int boostSpeed;
   } cases[] = {{0, 100}, {49, 100}, {50, 101}, {1000, 120}, {29999, 699}, {30000, 700}, {30050, 700}, {90000, 700}};
-  ASSERT_EQ(m.maxMass, 30000);
+  ASSERT_EQ(m.config().maxMass, 30000);
   for (const Case& c : cases) {
     m.currentMass = c.mass;
     m.CheckBoostSpeed();

@@ -26,10 +26,10 @@ TEST_F(PlayerControllerTest, ConstructionTakesTheConfigAndBuildsABodyPerMonster)
   for (PlayerController* m : gm.playerList) {
     EXPECT_TRUE(m->isHaveShield) << m->playerIndex;
     EXPECT_FALSE(m->activeSelf());  // waits for a match
-    EXPECT_EQ(m->sizeMultiplier, config.sizeMultiplier);
-    EXPECT_EQ(m->maxMass, config.maxMass);
-    EXPECT_EQ(m->minMass, config.minMass);
-    EXPECT_EQ(m->defaultPlayerSize, config.defaultPlayerSize);
+    EXPECT_EQ(m->config().sizeMultiplier, config.sizeMultiplier);
+    EXPECT_EQ(m->config().maxMass, config.maxMass);
+    EXPECT_EQ(m->config().minMass, config.minMass);
+    EXPECT_EQ(m->config().defaultPlayerSize, config.defaultPlayerSize);
     EXPECT_EQ(m->rotationSpeed, config.botRotationSpeed);
     EXPECT_EQ(m->tag, "Player");
     ASSERT_NE(m->rb, nullptr);
@@ -62,7 +62,7 @@ TEST_F(PlayerControllerTest, CellSizeGrowsByMassAndStopsAtTheMaximum) {
   }
   EXPECT_FLOAT_EQ(m.GetMaxCellSize(), 20.f);
   // A tiny multiplier would give a cell below 0.5 at mass 0 without the floor.
-  m.sizeMultiplier = 0.1f;
+  m.config().sizeMultiplier = 0.1f;
   m.currentMass = 0;
   EXPECT_FLOAT_EQ(m.GetCellSize(), 0.5f);
 }
@@ -177,13 +177,11 @@ TEST_F(PlayerControllerTest, InitializeStartsAFreshLife) {
   EXPECT_TRUE(p.thisCollider->enabled());
   EXPECT_FALSE(p.thisTrailRenderer->emitting);
 
-  // The player: its stored nickname, a fast turn, the see-through checks and a 1.5 s shield.
+  // The player: its stored nickname, a fast turn and a 1.5 s shield.
   EXPECT_EQ(p.playerName, "Munchkin");
   EXPECT_EQ(p.nickNameText->text, "Munchkin");
   EXPECT_FALSE(p.flagGO->activeSelf());
   EXPECT_EQ(p.rotationSpeed, 8.f);
-  EXPECT_TRUE(p.IsInvoking("CheckBehindObjects"));
-  EXPECT_TRUE(p.IsInvoking("CheckGhostOverlap"));
   Vec3 pos = p.transform.position();
   EXPECT_EQ(pos.z, 0.f);
   EXPECT_EQ(pos.x, std::floor(pos.x));

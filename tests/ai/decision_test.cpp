@@ -91,7 +91,7 @@ TEST_F(DecisionTest, GhostBotsNearTheEndOfTheirGhostTimeActBySkill) {
     Face(1000, c.rivalMass, c.skill);
     b->ChangeCharacterType(CharacterType::Ghost);
     b->ghostTimer = c.ghostTimeLeft;
-    ASSERT_EQ(b->minGhostTime, 2);
+    ASSERT_EQ(b->config().minGhostTime, 2);
     ai().CheckFollowGO();
     EXPECT_EQ(ai().IsAttacking(), c.want == Attack);
     EXPECT_EQ(ai().IsAvoiding(), c.want == Avoid);

@@ -23,7 +23,7 @@ TEST_F(Ranking, FirstPlayerScoreTable) {
   PlayerController* top = gm().playerList[7];
   for (const Case& c : cases) {
     top->currentMass = c.mass;
-    top->maxMass = c.maxMass;
+    top->config().maxMass = c.maxMass;
     EXPECT_EQ(gm().GetFirstPlayerScore(), c.expected) << c.mass << " / " << c.maxMass;
   }
 }

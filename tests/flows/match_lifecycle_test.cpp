@@ -20,6 +20,20 @@ class MatchLifecycle : public GameFlow {
     gm().newGameMode = mode;
     gm().StartGame();
   }
+  // A life ending at score 900 with 2 kills, mass 800, 4 bombs, 20 alive, rank 5 (best 3).
+  static GameManager::EndGameInfo Life(PlayerController* killer, float timeAlive) {
+    GameManager::EndGameInfo e;
+    e.lastScore = 900;
+    e.totalKills = 2;
+    e.lastMass = 800;
+    e.bombCount = 4;
+    e.battleRoyalePos = 20;
+    e.killerAI = killer;
+    e.lastLeaderBoardRank = 5;
+    e.timeAlive = timeAlive;
+    e.highestLeaderBoardRank = 3;
+    return e;
+  }
 };
 
 TEST_F(MatchLifecycle, FirstMatchAlwaysSetsTheArenaUp) {
@@ -107,7 +121,7 @@ TEST_F(MatchLifecycle, StartBiggerGivesTheLargerStartMassOnce) {
   EXPECT_EQ(player().currentMass, gm().startBiggerMass);
   EXPECT_FALSE(gm().isStartBigger);
   PlayAgainDirect(Mode::FFA);
-  EXPECT_EQ(player().currentMass, player().minMass);
+  EXPECT_EQ(player().currentMass, player().config().minMass);
 }
 
 TEST_F(MatchLifecycle, ExtraLifeRestoresAllFiveValues) {
@@ -239,7 +253,7 @@ TEST_F(MatchLifecycle, DeadCameraSequenceEndsInTheEndMenuOrTheExtraLifeOffer) {
   BootAndPlay(Mode::FFA);
   StepSeconds(2.0);
   PlayerController* killer = gm().playerList[3];
-  gm().EndGame(900, 2, 800, 4, 20, killer, 5, 12.f, 3);
+  gm().EndGame(Life(killer, 12.f));
   StepSeconds(0.35);
   EXPECT_EQ(world.followCamera->target, killer);
   StepSeconds(2.0);
@@ -258,7 +272,7 @@ TEST_F(MatchLifecycle, DeadCameraWaitsForTheInterstitialAtMostTenSteps) {
   BootAndPlay(Mode::FFA);
   world.ads->isEndInterstitialShowing = true;
   world.ads->isRewardedVideoReady = true;
-  gm().EndGame(900, 2, 800, 4, 20, nullptr, 5, 40.f, 3);
+  gm().EndGame(Life(nullptr, 40.f));
   StepSeconds(2.3 + 0.3 * 9);
   EXPECT_TRUE(world.hud->activeSelf());  // still waiting
   StepSeconds(0.4);
