@@ -35,9 +35,9 @@ void VirtualJoystick::FixedStep() {
 void VirtualJoystick::Drag(Vec2 p) {
   isClicked = true;
   Vec2 size = bgImg->size();
-  Vec2 scale = bgImg->worldScale();
+  Vec2 bgScale = bgImg->worldScale();
   // A background without area (not laid out, or scaled to nothing) has no local point.
-  if (size.x <= 0 || size.y <= 0 || scale.x == 0 || scale.y == 0) return;
+  if (size.x <= 0 || size.y <= 0 || bgScale.x == 0 || bgScale.y == 0) return;
   Vec2 q = bgImg->CanvasToLocal(p);
   q.x /= size.x;
   q.y /= size.y;

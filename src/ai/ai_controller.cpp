@@ -53,7 +53,7 @@ std::vector<PlayerController*> AiController::rivals_;
 std::vector<PlayerController*> AiController::threats_;
 std::vector<PlayerController*> AiController::reach_;
 
-AiController::AiController(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {}
+AiController::AiController(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {}
 
 AiController::~AiController() = default;
 

@@ -77,9 +77,9 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
     std::stringstream ss;
     ss << f.rdbuf();
     std::vector<ScriptCommand> commands;
-    std::string error;
-    if (!ParseScript(ss.str(), commands, error)) {
-      std::fprintf(stderr, "%s\n", error.c_str());
+    std::string parseError;
+    if (!ParseScript(ss.str(), commands, parseError)) {
+      std::fprintf(stderr, "%s\n", parseError.c_str());
       exitCode = 2;
       return false;
     }

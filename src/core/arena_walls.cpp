@@ -6,7 +6,7 @@
 
 namespace mu {
 
-ArenaWalls::ArenaWalls(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+ArenaWalls::ArenaWalls(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   tag = kBlockTag;
   Fit({-100, 100}, {-100, 100});
 }

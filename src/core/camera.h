@@ -10,8 +10,8 @@ namespace mu {
 
 class Camera : public SceneObject, public RenderCamera {
  public:
-  explicit Camera(std::string name = "Main Camera", SceneObject* parent = nullptr)
-      : SceneObject(std::move(name), parent), RenderCamera(this) {
+  explicit Camera(std::string objectName = "Main Camera", SceneObject* parent = nullptr)
+      : SceneObject(std::move(objectName), parent), RenderCamera(this) {
     orthographic = true;
     fieldOfView = 60.f;
     orthographicSize = 5.4f;

@@ -30,7 +30,7 @@ GameManager* GM() { return GameManager::instance; }
 
 FarmManager* FarmManager::instance = nullptr;
 
-FarmManager::FarmManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+FarmManager::FarmManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 
@@ -142,11 +142,11 @@ void FarmManager::SpawnFoods() {
             inVisibleFoodCount, megaFoods.size(), ghostBonuses.size());
 }
 
-SceneObject& FarmManager::MakeItem(std::string_view name, const char* tag, int layer, float radius, Vec2 at) {
-  items_.push_back(std::make_unique<SceneObject>(std::string(name), field_.get()));
+SceneObject& FarmManager::MakeItem(std::string_view itemName, const char* itemTag, int itemLayer, float radius, Vec2 at) {
+  items_.push_back(std::make_unique<SceneObject>(std::string(itemName), field_.get()));
   SceneObject& item = *items_.back();
-  item.tag = tag;
-  item.layer = layer;
+  item.tag = itemTag;
+  item.layer = itemLayer;
   Place(item, at);
   Collider& trigger = fieldBody_->AddCircle(radius, {}, &item);
   trigger.SetTrigger(true);
@@ -184,13 +184,13 @@ void FarmManager::MakeGround() {
   float w = static_cast<float>(gm->areaRangeX[1] - gm->areaRangeX[0]);
   float h = static_cast<float>(gm->areaRangeY[1] - gm->areaRangeY[0]);
   Vec2 c{(gm->areaRangeX[0] + gm->areaRangeX[1]) * 0.5f, (gm->areaRangeY[0] + gm->areaRangeY[1]) * 0.5f};
-  auto make = [&](const char* name, Vec2 size, float z, Color color, std::unique_ptr<SceneObject>& obj) {
-    obj = std::make_unique<SceneObject>(name, this);
+  auto make = [&](const char* partName, Vec2 size, float z, Color color, std::unique_ptr<SceneObject>& obj) {
+    obj = std::make_unique<SceneObject>(partName, this);
     obj->transform.SetPosition({c.x, c.y, z});
     Mesh quad = Mesh::Quad(size);
-    quad.name = name;
+    quad.name = partName;
     meshes_.push_back(std::make_unique<Mesh>(std::move(quad)));
-    materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(name, color)));
+    materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(partName, color)));
     materials_.back()->unlit = true;
     meshRenderers_.push_back(std::make_unique<MeshRenderer>(obj.get(), meshes_.back().get(), materials_.back().get()));
     return meshRenderers_.back().get();

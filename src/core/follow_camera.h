@@ -12,8 +12,8 @@ class PlayerController;
 
 class FollowCamera : public SceneObject {
  public:
-  explicit FollowCamera(std::string name = "FollowCamera", SceneObject* parent = nullptr)
-      : SceneObject(std::move(name), parent) {}
+  explicit FollowCamera(std::string objectName = "FollowCamera", SceneObject* parent = nullptr)
+      : SceneObject(std::move(objectName), parent) {}
 
   PlayerController* target = nullptr;  // the monster followed; none between matches
   float inGameAngleX = -20.f;          // tilt of the main camera in a match, degrees

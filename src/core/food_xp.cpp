@@ -6,7 +6,7 @@
 
 namespace mu {
 
-XpFood::XpFood(std::string name, SceneObject* parent, float radius) : SceneObject(std::move(name), parent) {
+XpFood::XpFood(std::string objectName, SceneObject* parent, float radius) : SceneObject(std::move(objectName), parent) {
   tag = "Food";
   body = &engine().physics().AddBody(*this, Rigidbody::Type::Kinematic);
   collider = &body->AddCircle(radius);

@@ -32,7 +32,7 @@ namespace mu {
 
 GameManager* GameManager::instance = nullptr;
 
-GameManager::GameManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+GameManager::GameManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
   updateHook_ = engine().AddHook(Phase::Update, this, [this] { Update(); });
 }
@@ -550,7 +550,7 @@ void GameManager::ChangeAiNickname(PlayerController* aiPlayer) {
   if (rng.Value() > 0.15f && !names.empty()) {
     aiPlayer->playerName = names[rng.Range(0, static_cast<int>(names.size()))];
   } else {
-    aiPlayer->playerName = " ";
+    aiPlayer->playerName.assign(1, ' ');  // a blank name (assign: GCC 12 warns falsely on = " ")
   }
 }
 
@@ -648,11 +648,11 @@ const char* SkillName(GameManager::SkillLevel s) {
 
 void GameManager::CheckPlayerSkill() {
   currentPlayerSkill = static_cast<SkillLevel>(GetPrefInt("PlayerSkill"));
-  const char* name = SkillName(currentPlayerSkill);
-  if (!name) return;
-  std::string flag = std::string("GA_PlayerSkill_") + name;
+  const char* skillName = SkillName(currentPlayerSkill);
+  if (!skillName) return;
+  std::string flag = std::string("GA_PlayerSkill_") + skillName;
   if (GetPrefInt(flag) == 0) {
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GA_PlayerSkillEvent(name);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->GA_PlayerSkillEvent(skillName);
     SetPrefInt(flag, 1);
   }
 }

@@ -8,7 +8,7 @@ namespace mu {
 
 UpdateManager* UpdateManager::instance = nullptr;
 
-UpdateManager::UpdateManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+UpdateManager::UpdateManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
   hook_ = engine().AddHook(Phase::Update, this, [this] { Update(); });
 }

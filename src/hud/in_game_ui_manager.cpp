@@ -11,7 +11,7 @@ namespace mu {
 
 InGameUIManager* InGameUIManager::instance = nullptr;
 
-InGameUIManager::InGameUIManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+InGameUIManager::InGameUIManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 
@@ -66,11 +66,11 @@ void InGameUIManager::CheckBombButtonImageFill(float remaining) {
   bombFillAmount = std::clamp(1.f - remaining / 5.f, 0.f, 1.f);
 }
 
-void InGameUIManager::ShowCustomNotification(NotificationType type, const std::string& name, TagModeColor color) {
+void InGameUIManager::ShowCustomNotification(NotificationType type, const std::string& nickName, TagModeColor color) {
   if (type == NotificationType::KillNotification && isBreakTimeNotificationShown) return;
   ++customNotificationCount;
   lastNotificationType = type;
-  lastNotificationName.assign(name);  // reuses the string's storage
+  lastNotificationName.assign(nickName);  // reuses the string's storage
   lastNotificationColor = color;
 }
 

@@ -10,7 +10,7 @@ namespace mu {
 
 MenuUIManager* MenuUIManager::instance = nullptr;
 
-MenuUIManager::MenuUIManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+MenuUIManager::MenuUIManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 

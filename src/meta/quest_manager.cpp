@@ -4,7 +4,7 @@ namespace mu {
 
 QuestManager* QuestManager::instance = nullptr;
 
-QuestManager::QuestManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+QuestManager::QuestManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 

@@ -16,7 +16,7 @@ struct RenderMaterial;
 // How a particle system is drawn: a sprite per particle, in a sorting order.
 class ParticleSystemRenderer {
  public:
-  explicit ParticleSystemRenderer(ParticleSystem* system) : system(system) {}
+  explicit ParticleSystemRenderer(ParticleSystem* drawn) : system(drawn) {}
   ParticleSystem* system;
   std::string sprite = "fx/soft_dot";
   RenderMaterial* material = nullptr;  // only its colour is used (a tint on every particle)

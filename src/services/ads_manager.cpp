@@ -6,7 +6,7 @@ namespace mu {
 
 AdsManager* AdsManager::instance = nullptr;
 
-AdsManager::AdsManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+AdsManager::AdsManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 

@@ -7,7 +7,7 @@ namespace mu {
 
 AnalyticsManager* AnalyticsManager::instance = nullptr;
 
-AnalyticsManager::AnalyticsManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+AnalyticsManager::AnalyticsManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 
@@ -45,15 +45,15 @@ std::string AnalyticsManager::GetRemoteValue(const std::string& key, const std::
   return it == remoteValues.end() ? fallback : it->second;
 }
 
-int AnalyticsManager::Count(const std::string& name) const {
+int AnalyticsManager::Count(const std::string& eventName) const {
   int n = 0;
-  for (const Event& e : events) n += e.name == name ? 1 : 0;
+  for (const Event& e : events) n += e.name == eventName ? 1 : 0;
   return n;
 }
 
-void AnalyticsManager::Record(std::string name, std::string value) {
-  if (debugEnabled) LogDebug("Analytics", "{} {}", name, value);
-  events.push_back({std::move(name), std::move(value)});
+void AnalyticsManager::Record(std::string eventName, std::string value) {
+  if (debugEnabled) LogDebug("Analytics", "{} {}", eventName, value);
+  events.push_back({std::move(eventName), std::move(value)});
 }
 
 }  // namespace mu

@@ -7,7 +7,7 @@ namespace mu {
 
 AudioManager* AudioManager::instance = nullptr;
 
-AudioManager::AudioManager(std::string name, SceneObject* parent) : SceneObject(std::move(name), parent) {
+AudioManager::AudioManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
 }
 

@@ -164,11 +164,11 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
     EXPECT_TRUE(host.world->mainCamera->orthographic);
   };
   die();
-  int started = gm().matchesStarted;
+  int startedAgain = gm().matchesStarted;
   host.quickPlay->ClickPlayAgain();
   EXPECT_FALSE(host.quickPlay->end->activeSelf());
-  for (int i = 0; i < 600 && gm().matchesStarted == started; ++i) host.Frame(1.0 / 60.0);
-  ASSERT_EQ(gm().matchesStarted, started + 1);
+  for (int i = 0; i < 600 && gm().matchesStarted == startedAgain; ++i) host.Frame(1.0 / 60.0);
+  ASSERT_EQ(gm().matchesStarted, startedAgain + 1);
   EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Teams);
   Run(1.0);
   ASSERT_TRUE(host.hud->root->activeSelf());

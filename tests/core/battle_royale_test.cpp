@@ -181,8 +181,9 @@ TEST_F(BattleRoyale, TheAreaFollowsItsPivotAndTheUnsafeRegionFramesIt) {
     for (Vec2 out : {Vec2{lo.x - 0.5f, c.y}, Vec2{hi.x + 0.5f, c.y}, Vec2{c.x, lo.y - 0.5f}, Vec2{c.x, hi.y + 0.5f},
                      Vec2{lo.x - 0.5f, lo.y - 0.5f}, Vec2{hi.x + 0.5f, hi.y + 0.5f}, Vec2{-w * 0.5f, w * 0.5f},
                      Vec2{w * 0.5f, -w * 0.5f}})
-      if (out.x < lo.x || out.x > hi.x || out.y < lo.y || out.y > hi.y)
+      if (out.x < lo.x || out.x > hi.x || out.y < lo.y || out.y > hi.y) {
         EXPECT_TRUE(UnSafeAt(out)) << out.x << ", " << out.y;
+      }
     ++samples;
   }
   EXPECT_TRUE(gm().isLastSafeAreaStage);
@@ -348,7 +349,7 @@ TEST_F(BattleRoyale, ANewSetUpStopsAWaitingClosing) {
     StepSeconds(2.0);
     EXPECT_TRUE(player().activeSelf());
     EXPECT_EQ(ActiveMonsters(), gm().playerCount);
-    if (next == Mode::BattleRoyale) EXPECT_EQ(gm().alivePlayersCount, gm().playerCount);
+    if (next == Mode::BattleRoyale) { EXPECT_EQ(gm().alivePlayersCount, gm().playerCount); }
     gm().ChangeGameState(GameManager::GameState::Menu);  // the end menu's home button
     BackToMenus();
   }

@@ -72,12 +72,12 @@ TEST_F(Lookups, ShippedCatalogueHasItsShape) {
     EXPECT_GE(cat.SkinCount(type), 6) << k;
     for (const ItemData& d : cat.skinItems.items[k].itemDatas) {
       EXPECT_EQ(GameManager::GetSkinType(d.itemName), type) << d.itemName;
-      if (type == SkinType::Elite) EXPECT_LT(d.itemColorIndex, static_cast<int>(cat.elitePalette.size()));
+      if (type == SkinType::Elite) { EXPECT_LT(d.itemColorIndex, static_cast<int>(cat.elitePalette.size())); }
       if (type == SkinType::Country) {
         EXPECT_GE(d.flagIndex, 0);
         EXPECT_LT(d.flagIndex, static_cast<int>(cat.flags.size()));
       }
-      if (type == SkinType::Mask) EXPECT_TRUE(d.eyeMask) << d.itemName;
+      if (type == SkinType::Mask) { EXPECT_TRUE(d.eyeMask) << d.itemName; }
     }
   }
   EXPECT_GE(cat.FontCount(), 8);

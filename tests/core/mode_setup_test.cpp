@@ -46,7 +46,7 @@ TEST_F(ModeSetup, TagGivesEveryColourFiveMonsters) {
     for (auto [c, n] : counts) EXPECT_EQ(n, 5) << int(c);
     // Bots wear their colour from this initialisation on.
     for (PlayerController* p : gm().playerList)
-      if (p->playerType == PlayerType::AI) EXPECT_EQ(p->currentTagModeColor, p->temporaryTagModeColor);
+      if (p->playerType == PlayerType::AI) { EXPECT_EQ(p->currentTagModeColor, p->temporaryTagModeColor); }
   }
 }
 
@@ -65,7 +65,7 @@ TEST_F(ModeSetup, StartingMassesAndBattleRoyaleObjectsByMode) {
   int scoreboards = hud.scoreBoardInits;
   EXPECT_GE(scoreboards, 1);
   for (PlayerController* p : gm().playerList)
-    if (p->playerType == PlayerType::AI) EXPECT_LT(p->currentMass, 2000) << p->playerIndex;
+    if (p->playerType == PlayerType::AI) { EXPECT_LT(p->currentMass, 2000) << p->playerIndex; }
   EXPECT_FALSE(gm().playerInGame->activeSelf());  // the player is dressed by the match start, not here
 }
 

@@ -65,7 +65,7 @@ TEST_P(MatchFlow, StartUpMatchDeathAndEndMenu) {
   EXPECT_EQ(gm.lastPlayerTotalKill, 3);
   EXPECT_EQ(gm.lastPlayerBombCount, 5);
   EXPECT_FLOAT_EQ(gm.lastPlayerTimeAlive, timeAlive);
-  if (mode == Mode::BattleRoyale) EXPECT_EQ(gm.lastBattleRoyalePos, alive);
+  if (mode == Mode::BattleRoyale) { EXPECT_EQ(gm.lastBattleRoyalePos, alive); }
   EXPECT_EQ(gm.deadCameraAnimations, 1);
 
   StepSeconds(2.5);  // the dead-camera sequence
@@ -120,8 +120,8 @@ TEST_F(MatchFlow, ExtraLifeThenTheEndMenu) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, MatchFlow,
                          ::testing::Values(Mode::FFA, Mode::Teams, Mode::Tag, Mode::BattleRoyale),
-                         [](const ::testing::TestParamInfo<Mode>& info) {
-                           return std::string(GameManager::GameModeCommandName(info.param));
+                         [](const ::testing::TestParamInfo<Mode>& p) {
+                           return std::string(GameManager::GameModeCommandName(p.param));
                          });
 
 // The same seed gives the same arena twice.

@@ -183,7 +183,7 @@ TEST_F(MatchLifecycle, BreakTimeFreezesEveryMonsterThenShieldsAndHoldsTheBots) {
   EXPECT_FLOAT_EQ(player().timeAlive, aliveBefore);
   size_t k = 0;
   for (PlayerController* p : gm().playerList)
-    if (p->aiController) EXPECT_EQ(p->aiController->updateCount, botUpdates[k++]) << p->playerIndex;
+    if (p->aiController) { EXPECT_EQ(p->aiController->updateCount, botUpdates[k++]) << p->playerIndex; }
 
   player().currentBreakTime = 150;
   gm().SetBreakTimeOff();
@@ -191,7 +191,7 @@ TEST_F(MatchLifecycle, BreakTimeFreezesEveryMonsterThenShieldsAndHoldsTheBots) {
   EXPECT_TRUE(gm().isFreezeAI);
   EXPECT_EQ(player().currentBreakTime, 0);
   for (PlayerController* p : gm().playerList)
-    if (p->activeSelf()) EXPECT_TRUE(p->isHaveShield) << p->playerIndex;
+    if (p->activeSelf()) { EXPECT_TRUE(p->isHaveShield) << p->playerIndex; }
   StepSeconds(0.9);
   EXPECT_TRUE(gm().isFreezeAI);
   EXPECT_GT(player().timeAlive, aliveBefore);  // monsters are updated again
@@ -199,7 +199,7 @@ TEST_F(MatchLifecycle, BreakTimeFreezesEveryMonsterThenShieldsAndHoldsTheBots) {
   EXPECT_FALSE(gm().isFreezeAI);  // "BreakTimeAI" ran after 1 s
   StepSeconds(0.2);
   for (PlayerController* p : gm().playerList)
-    if (p->activeSelf()) EXPECT_FALSE(p->isHaveShield) << p->playerIndex;  // the 1.2 s shield ended
+    if (p->activeSelf()) { EXPECT_FALSE(p->isHaveShield) << p->playerIndex; }  // the 1.2 s shield ended
 }
 
 TEST_F(MatchLifecycle, AConnectionBackWithinTheGraceChangesNothing) {

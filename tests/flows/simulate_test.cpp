@@ -153,10 +153,10 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
         EXPECT_NE(e["killer"], e["victim"]);
         EXPECT_EQ(e["killer_team"].is_string(), teams) << e.dump();
         EXPECT_EQ(e["killer_tag"].is_string(), tag) << e.dump();
-        if (teams) EXPECT_NE(e["killer_team"], e["victim_team"]) << e.dump();
-        if (tag) EXPECT_NE(e["killer_tag"], e["victim_tag"]) << e.dump();
+        if (teams) { EXPECT_NE(e["killer_team"], e["victim_team"]) << e.dump(); }
+        if (tag) { EXPECT_NE(e["killer_tag"], e["victim_tag"]) << e.dump(); }
         EXPECT_EQ(e["victim_shield"], false) << e.dump();
-        if (e["killer_ghost"] == true) EXPECT_EQ(e["killer_mass"], e["killer_mass_after"]) << e.dump();
+        if (e["killer_ghost"] == true) { EXPECT_EQ(e["killer_mass"], e["killer_mass_after"]) << e.dump(); }
         // The victim's death follows in the same step.
         ASSERT_LT(i + 1, ev.size());
         EXPECT_EQ(ev[i + 1]["type"], "death");
@@ -169,7 +169,7 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
         EXPECT_EQ(e["team"].is_string(), teams) << e.dump();
         EXPECT_EQ(e["tag"].is_string(), tag) << e.dump();
       }
-      if (type == "boost" || type == "bomb") EXPECT_GE(e["mass"].get<int>(), 0);
+      if (type == "boost" || type == "bomb") { EXPECT_GE(e["mass"].get<int>(), 0); }
       // Battle royale: stages in order within a match; the closing kills only after it was announced.
       if (type == "match_start") closing = false, lastStage = -1;
       if (type == "arena_closing") closing = true;
@@ -177,9 +177,9 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
         EXPECT_EQ(e["stage"].get<int>(), lastStage + 1) << e.dump();
         lastStage = e["stage"];
       }
-      if (type == "death" && e["cause"] == "closing") EXPECT_TRUE(closing) << mode << " line " << i;
+      if (type == "death" && e["cause"] == "closing") { EXPECT_TRUE(closing) << mode << " line " << i; }
     }
-    if (mode == "br") EXPECT_GT(count["safe_area_stage"], 1);
+    if (mode == "br") { EXPECT_GT(count["safe_area_stage"], 1); }
     EXPECT_EQ(count["kill"], s["kills"]) << mode;
     EXPECT_EQ(count["death"], s["deaths"]) << mode;
     EXPECT_EQ(count["respawn"], s["respawns"]) << mode;

@@ -420,7 +420,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsDamagedFile,
                                            DamagedCase{"EmptyFile", MakeEmptyFile},
                                            DamagedCase{"TruncatedDatabase", MakeTruncatedDatabase},
                                            DamagedCase{"ForeignDatabase", MakeForeignDatabase}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlayerPrefsDamage, DamageFoundByALaterWriteKeepsEveryValue) {
   TempDir dir;

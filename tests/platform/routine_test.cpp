@@ -107,11 +107,11 @@ TEST_F(RoutineTest, StopByHandleAndStopFromInsideItself) {
 
   RoutineHandle self;
   int after = 0;
-  self = owner.StartRoutine([](SceneObject* o, RoutineHandle* me, int* after) -> Routine {
+  self = owner.StartRoutine([](SceneObject* o, RoutineHandle* me, int* count) -> Routine {
     co_await NextFrame();
     o->StopRoutine(*me);
     co_await NextFrame();  // never resumed
-    ++*after;
+    ++*count;
   }(&owner, &self, &after));
   StepFrames(5);
   EXPECT_EQ(after, 0);
@@ -120,10 +120,10 @@ TEST_F(RoutineTest, StopByHandleAndStopFromInsideItself) {
 
 TEST_F(RoutineTest, WaitWhileUntilAndEndOfFrame) {
   bool flag = true;
-  owner.StartRoutine([](bool* flag, std::vector<std::string>* l) -> Routine {
-    co_await WaitWhile{[flag] { return *flag; }};
+  owner.StartRoutine([](bool* held, std::vector<std::string>* l) -> Routine {
+    co_await WaitWhile{[held] { return *held; }};
     l->push_back("released");
-    co_await WaitUntil{[flag] { return *flag; }};
+    co_await WaitUntil{[held] { return *held; }};
     l->push_back("set again");
   }(&flag, &log));
   StepFrames(3);

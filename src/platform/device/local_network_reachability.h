@@ -7,7 +7,7 @@ namespace mu {
 
 class LocalNetworkReachability : public NetworkReachability {
  public:
-  explicit LocalNetworkReachability(bool reachable = true) : reachable(reachable) {}
+  explicit LocalNetworkReachability(bool isReachable = true) : reachable(isReachable) {}
   bool IsReachable() const override { return reachable; }
   bool reachable;
 };

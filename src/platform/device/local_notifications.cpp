@@ -6,8 +6,8 @@
 
 namespace mu {
 
-LocalNotifications::LocalNotifications(const std::string& dataDir, WallClock clock)
-    : NotificationBook(std::move(clock)), path_(DataFilePath(dataDir, "notifications.json")) {
+LocalNotifications::LocalNotifications(const std::string& dataDir, WallClock wallClock)
+    : NotificationBook(std::move(wallClock)), path_(DataFilePath(dataDir, "notifications.json")) {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return;
   auto text = ReadTextFile(path_);

@@ -11,7 +11,7 @@ namespace mu {
 
 class LocalVideoPlayer : public VideoPlayer {
  public:
-  explicit LocalVideoPlayer(std::map<std::string, double> clips = {}) : clips(std::move(clips)) {}
+  explicit LocalVideoPlayer(std::map<std::string, double> clipTable = {}) : clips(std::move(clipTable)) {}
 
   bool Play(const std::string& name) override;
   void Stop() override;

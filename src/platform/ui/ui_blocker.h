@@ -7,7 +7,7 @@ namespace mu {
 
 class UIBlocker : public UIImage {
  public:
-  explicit UIBlocker(std::string name = "Blocker", UIRect* parent = nullptr) : UIImage(std::move(name), parent) {
+  explicit UIBlocker(std::string objectName = "Blocker", UIRect* parent = nullptr) : UIImage(std::move(objectName), parent) {
     Stretch();
     color = {0.05f, 0.08f, 0.16f, 0.55f};
     raycastTarget = true;

@@ -162,9 +162,9 @@ void UICanvas::TextInput(const std::string& utf8) {
   if (focused_) focused_->Append(utf8);
 }
 
-void UICanvas::KeyDown(const std::string& name) {
-  if (focused_ && focused_->Key(name)) return;
-  if (onKey) onKey(name);
+void UICanvas::KeyDown(const std::string& keyName) {
+  if (focused_ && focused_->Key(keyName)) return;
+  if (onKey) onKey(keyName);
 }
 
 void UICanvas::SetFocus(UIInputField* f) {

@@ -43,9 +43,9 @@ void UIInputField::Backspace() {
   if (onValueChanged) onValueChanged(text);
 }
 
-bool UIInputField::Key(const std::string& name) {
-  if (name == "Backspace") { Backspace(); return true; }
-  if (name == "Return" || name == "Enter" || name == "Keypad Enter" || name == "Escape") {
+bool UIInputField::Key(const std::string& keyName) {
+  if (keyName == "Backspace") { Backspace(); return true; }
+  if (keyName == "Return" || keyName == "Enter" || keyName == "Keypad Enter" || keyName == "Escape") {
     EndEdit();
     return true;
   }

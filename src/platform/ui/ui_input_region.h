@@ -9,7 +9,7 @@ namespace mu {
 
 class UIInputRegion : public UIRect {
  public:
-  explicit UIInputRegion(std::string name = "InputRegion", UIRect* parent = nullptr) : UIRect(std::move(name), parent) {
+  explicit UIInputRegion(std::string objectName = "InputRegion", UIRect* parent = nullptr) : UIRect(std::move(objectName), parent) {
     raycastTarget = true;
   }
   std::function<void(Vec2)> onPress;
