@@ -43,7 +43,9 @@ bool Contains(const std::vector<T*>& list, const SceneObject* obj) {
 }  // namespace
 
 bool AiController::MassComparer::operator()(const PlayerController* a, const PlayerController* b) const {
-  return a->currentMass > b->currentMass;
+  // Equal masses keep list order, so every standard library sorts the same way.
+  if (a->currentMass != b->currentMass) return a->currentMass > b->currentMass;
+  return a->playerIndex < b->playerIndex;
 }
 
 const AiController::MassComparer AiController::massComparer{};

@@ -429,8 +429,16 @@ void GameManager::CalculatePlayerStatisticPanel() {
 // Ranking
 
 namespace {
-bool LighterFirst(const PlayerController* a, const PlayerController* b) { return a->currentMass < b->currentMass; }
-bool HeavierFirst(const PlayerController* a, const PlayerController* b) { return a->currentMass > b->currentMass; }
+// Equal masses are ordered by list index (the lighter-first list puts the higher index first, so
+// that the descending list is its exact reverse), so every standard library sorts the same way.
+bool LighterFirst(const PlayerController* a, const PlayerController* b) {
+  if (a->currentMass != b->currentMass) return a->currentMass < b->currentMass;
+  return a->playerIndex > b->playerIndex;
+}
+bool HeavierFirst(const PlayerController* a, const PlayerController* b) {
+  if (a->currentMass != b->currentMass) return a->currentMass > b->currentMass;
+  return a->playerIndex < b->playerIndex;
+}
 }  // namespace
 
 // Sorts in place: the list keeps its storage, so the repeating sort allocates nothing.
