@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
@@ -672,7 +673,10 @@ void GameManager::CheckLast5ScoreSum() {
     score = RoundHalfToEven(static_cast<double>(score) * 1.75);
     lastPlayerMaxScore = score;
   }
-  SetPrefInt("Last5ScoreSum", GetPrefInt("Last5ScoreSum") + score);
+  // The sum is the player's to edit: a huge one saturates rather than wrapping round.
+  const int64_t sum = static_cast<int64_t>(GetPrefInt("Last5ScoreSum")) + score;
+  SetPrefInt("Last5ScoreSum", static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                                    std::numeric_limits<int32_t>::max())));
   CheckSkillPlayCount();
 }
 
