@@ -87,8 +87,7 @@ void LocalGameServices::LoadOrCreate() {
   if (std::filesystem::exists(path_, ec)) {
     std::string why;
     if (Read(why)) return;
-    LogWarn("GameServices", "{}: the store is damaged ({}); it is kept as {}.bad and a new store is made", path_,
-            why, path_);
+    LogWarn("GameServices", "the store is damaged ({}); it is kept as {}.bad and a new store is made", why, path_);
     std::filesystem::rename(path_, path_ + ".bad", ec);
   }
   Generate();
