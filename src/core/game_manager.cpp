@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <limits>
 
 #include "actor/bomb.h"
@@ -391,7 +392,7 @@ void GameManager::CheckMaxBreakTime() {
   std::string text = analytics->GetRemoteValue("MaxBreakTime", "200");
   float value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= 0)) {
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= 0) || !std::isfinite(value)) {
     // Not a usable number: keep the configured break time and ask again at the next match.
     LogWarn("GameManager", "remote MaxBreakTime '{}' is not a number of seconds; keeping {}", text, maxBreakTime);
     return;
