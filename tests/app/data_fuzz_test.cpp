@@ -182,8 +182,8 @@ struct Tally {
 
 class DataFuzz : public ::testing::Test {
  protected:
-  static constexpr int kMutantsPerFile = 40;
-  static constexpr int kMatchesPerFile = 3;
+  static constexpr int kMutantsPerFile = 80;
+  static constexpr int kMatchesPerFile = 4;
 
   DataFuzz() { fs::copy(DefaultDataDir(), data, fs::copy_options::recursive); }
 
@@ -254,7 +254,7 @@ TEST_F(DataFuzz, LanguageFiles) {
   for (std::string_view language : Localization::kLanguages) {
     const std::string name = "lang/" + std::string(language) + ".json";
     const std::string original = ReadAll(data / name);
-    for (int n = 0; n < 8; ++n) {
+    for (int n = 0; n < 12; ++n) {
       std::string what;
       WriteAll(data / name, MutateJson(original, rng, what));
       SCOPED_TRACE(name + ": " + what);
@@ -282,7 +282,7 @@ TEST_F(DataFuzz, LanguageFiles) {
 // fails for them; what cannot be used is set aside.
 class UserFileFuzz : public ::testing::Test {
  protected:
-  static constexpr int kMutantsPerFile = 30;
+  static constexpr int kMutantsPerFile = 40;
 
   UserFileFuzz() {
     // A data dir lived in: a profile with the default keys and some progress, the leaderboard
