@@ -143,9 +143,11 @@ TEST_F(CliTest, CommandLineNumbersOutsideTheirRangeAreRefusedWithTheRange) {
   Result help = Start("--help");
   for (const char* range : {"(0 to 86400)", "(0 to 2000)", "(0 to 200000)", "(1 to 1000)", "(0 to 18446744073709551615)"})
     EXPECT_NE(help.out.find(range), std::string::npos) << range;
-  Result big = Start("--simulate --bots 500 --food 50000 --seconds 0.05 --seed 3 --data-dir " + userDir);
-  EXPECT_EQ(big.code, 0) << big.err;
-  EXPECT_NE(big.out.find("\"monsters\": 501"), std::string::npos) << big.out;
+  // (Parsed only: the loads themselves are played by the benchmarks and the soak.)
+  for (const char* load : {"--bots 500 --food 50000 --seconds 3600", "--food 200000 --autopilot --matches 20"}) {
+    Result r = Start(std::string(load) + " --prefs-dump --data-dir " + userDir);
+    EXPECT_EQ(r.code, 0) << load << "\n" << r.err;
+  }
 }
 
 TEST_F(CliTest, AScriptThatIsNoFileOrStartsWithAByteOrderMarkIsReadRight) {
