@@ -1,6 +1,10 @@
 // The files the game keeps in the data dir, given values of the wrong kind: each file is set aside
 // with one warning naming it, the service starts afresh, and nothing throws.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/device/device_files.h"
 #include "platform/device/device_services.h"
 #include "platform/device/game_services.h"
 #include "platform/device/local_game_services.h"
@@ -126,6 +131,28 @@ TEST(UserFiles, GameServicesStoreReadsBoardsAndPlayersWhoseIdsHoldDots) {
   gs.Update(1);
   EXPECT_EQ(gs.BestScore("com.mu.best"), 420);
   EXPECT_EQ(gs.LocalUser().id, "local_1");
+}
+
+// A whole-file write that fails (here: a disk with no room) leaves the old file as it was and no
+// temporary file behind.
+TEST(UserFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  testing::TempDir dir;
+  const fs::path file = dir.path() / "game_services.json";
+  ASSERT_TRUE(WriteTextFileAtomic(file.string(), "{\"old\": true}"));
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    SetLogQuiet(true);
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit full{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    _exit(WriteTextFileAtomic(file.string(), std::string(100000, 'x')) ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the write should have failed, status " << status;
+  EXPECT_EQ(ReadAll(file), "{\"old\": true}");
+  EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
 }
 
 }  // namespace
