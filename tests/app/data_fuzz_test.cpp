@@ -20,7 +20,6 @@
 #include <vector>
 
 #include "core/game_manager.h"
-#include "core/game_world.h"
 #include "platform/app_context.h"
 #include "platform/config.h"
 #include "platform/device/device_services.h"
@@ -32,6 +31,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
+#include "world/game_world.h"
 
 namespace mu {
 namespace {

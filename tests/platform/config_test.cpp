@@ -218,7 +218,9 @@ TEST_F(ConfigTest, DepthAndSizeAreBoundedAndAByteOrderMarkIsSkipped) {
     }
   }
   // Too large: refused without being parsed.
-  std::string big = "[" + std::string(17u << 20, ' ') + "]";
+  std::string big(17u << 20, ' ');
+  big.front() = '[';
+  big.back() = ']';
   ConfigReader r = ConfigReader::Load(Write("big.json", big));
   EXPECT_NE(r.error().find("larger than"), std::string::npos) << r.error();
   // Not a file at all.

@@ -613,7 +613,11 @@ void WriteAndKill(const fs::path& dir, int writes) {
   if (pid == 0) {
     SetLogQuiet(true);
     PlayerPrefs prefs(dir.string());
-    for (int i = 0; i < writes; ++i) prefs.SetInt("k" + std::to_string(i), i);
+    for (int i = 0; i < writes; ++i) {
+      std::string key = "k";
+      key += std::to_string(i);
+      prefs.SetInt(key, i);
+    }
     kill(getpid(), SIGKILL);
     _exit(1);
   }
@@ -646,10 +650,14 @@ TEST(PlayerPrefsDamage, ADamagedJournalIsToldAndKeptWhileAJournalCutShortIsNot) 
     {
       PlayerPrefs prefs(dir.str());
       ASSERT_EQ(log.lines.size(), c.told ? 1u : 0u);
-      if (c.told) EXPECT_NE(log.lines[0].find("journal"), std::string::npos) << log.lines[0];
+      if (c.told) {
+        EXPECT_NE(log.lines[0].find("journal"), std::string::npos) << log.lines[0];
+      }
       EXPECT_TRUE(prefs.IsPersistent());
       EXPECT_TRUE(prefs.SetAsidePath().empty());
-      if (!c.told) EXPECT_EQ(prefs.GetInt("k20"), 20);
+      if (!c.told) {
+        EXPECT_EQ(prefs.GetInt("k20"), 20);
+      }
       prefs.SetInt("after", 1);
     }
     bool kept = false;
