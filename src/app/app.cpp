@@ -4,8 +4,8 @@
 
 #include <fmt/core.h>
 
-#include <cerrno>
 #include <cctype>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -51,7 +51,8 @@ CLI::Validator NumberFrom(double lo, double hi, bool whole) {
           char* end = nullptr;
           errno = 0;
           v = std::strtod(text.c_str(), &end);
-          ok = errno == 0 && end == text.c_str() + text.size() && std::isfinite(v) && !std::isspace(static_cast<unsigned char>(text[0]));
+          ok = errno == 0 && end == text.c_str() + text.size() && std::isfinite(v) &&
+               !std::isspace(static_cast<unsigned char>(text[0]));
         }
         ok = ok && v >= lo && v <= hi;
         if (ok) return std::string();
@@ -72,8 +73,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
   };
   // Wide enough for every load the benchmarks and soaks use (500 bots, 50 000 food; a start-up of
   // up to 200 000 food; an hour-long soak).
-  constexpr Limit kSeed{0, kMaxUint64}, kSeconds{0, 86400}, kPixels{64, 16384}, kAfter{0, 3600},
-      kFrames{1, 1000000}, kMatches{1, 1000}, kBots{0, 2000}, kFood{0, 200000}, kLockWait{0, 600};
+  constexpr Limit kSeed{0, kMaxUint64}, kSeconds{0, 86400}, kPixels{64, 16384}, kAfter{0, 3600}, kFrames{1, 1000000},
+      kMatches{1, 1000}, kBots{0, 2000}, kFood{0, 200000}, kLockWait{0, 600};
   const auto number = [&app](const char* name, auto& value, const char* what, const char* type, Limit l, bool whole) {
     app.add_option(name, value, what + Range(l.lo, l.hi))->type_name(type)->check(NumberFrom(l.lo, l.hi, whole));
   };
@@ -96,8 +97,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
   app.add_option("--prefs-set", o.prefsSet, "Set a profile key (an integer when VALUE is one, else text) and exit")
       ->type_name("KEY=VALUE");
   number("--lock-wait", o.lockWait,
-         "Seconds --prefs-set and --prefs-dump wait for another copy using the data dir, default 10",
-         "SECONDS", kLockWait, false);
+         "Seconds --prefs-set and --prefs-dump wait for another copy using the data dir, default 10", "SECONDS",
+         kLockWait, false);
   app.add_flag("--simulate", o.simulate, "Play a match headless and print a JSON summary");
   app.add_option("--mode", o.mode, "Game mode of --simulate")->check(CLI::IsMember({"ffa", "teams", "tag", "br"}));
   app.add_option("--events", o.eventsFile, "Write the match events, one JSON object a line")->type_name("FILE");

@@ -1,11 +1,11 @@
 #include "app/quick_play.h"
 
 #include "core/game_manager.h"
-#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_factory.h"
+#include "world/game_world.h"
 
 namespace mu {
 
@@ -28,7 +28,8 @@ QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
   root->Stretch();
   status = UIFactory::Label(root, "Status", "", 44, Color::White(), {0, 330}, {1400, 90});
   // A slim strip along the top edge, clear of the status line and the match's score.
-  UIImage* banner = UIFactory::Panel(root, "Notice", {0, -2}, {1400, 38}, Color{0.55f, 0.12f, 0.16f, 0.85f}, 0.5f, 1, false);
+  UIImage* banner =
+      UIFactory::Panel(root, "Notice", {0, -2}, {1400, 38}, Color{0.55f, 0.12f, 0.16f, 0.85f}, 0.5f, 1, false);
   banner->raycastTarget = false;
   notice = banner;
   noticeText = UIFactory::Label(banner, "Text", "", 24, Color::White(), {0, 0}, {1380, 34});

@@ -677,7 +677,7 @@ void GameManager::CheckLast5ScoreSum() {
   // The sum is the player's to edit: a huge one saturates rather than wrapping round.
   const int64_t sum = static_cast<int64_t>(GetPrefInt("Last5ScoreSum")) + score;
   SetPrefInt("Last5ScoreSum", static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                                    std::numeric_limits<int32_t>::max())));
+                                                                   std::numeric_limits<int32_t>::max())));
   CheckSkillPlayCount();
 }
 

@@ -4,11 +4,11 @@
 
 #include "platform/config.h"
 #include "platform/data_dir_lock.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/localization.h"
-#include "platform/prefs.h"
 #include "platform/device/device_services.h"
+#include "platform/engine.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace mu {
 

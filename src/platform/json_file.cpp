@@ -60,8 +60,9 @@ std::optional<nlohmann::ordered_json> ParseJsonText(std::string_view text, std::
   if (const size_t at = TooDeepAt(text, kMaxJsonDepth); at != std::string_view::npos) {
     size_t line = 0, column = 0;
     LineColumn(text, at, line, column);
-    if (error) *error = std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                        ": arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+    if (error)
+      *error = std::string(name) + ":" + std::to_string(line) + ":" + std::to_string(column) +
+               ": arrays and objects nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
     return std::nullopt;
   }
   try {

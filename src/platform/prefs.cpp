@@ -250,8 +250,8 @@ void PlayerPrefs::Open(const std::string& dataDir) {
     return;
   }
   values_.clear();
-  KeepInMemory(fmt::format("the profile {} cannot be opened ({}; reading it failed too: {})", path_, reason,
-                           readReason));
+  KeepInMemory(
+      fmt::format("the profile {} cannot be opened ({}; reading it failed too: {})", path_, reason, readReason));
   path_.clear();
 }
 
@@ -263,8 +263,10 @@ void PlayerPrefs::KeepInMemory(const std::string& problem) {
   if (values_.empty()) {
     LogWarn(kTag, "{}; the profile is kept in memory only and will not be saved", problem);
   } else {
-    LogWarn(kTag, "{}; the {} keys read from it are kept, and changes stay in memory only: they are lost when the game closes",
-            problem, values_.size());
+    LogWarn(
+        kTag,
+        "{}; the {} keys read from it are kept, and changes stay in memory only: they are lost when the game closes",
+        problem, values_.size());
   }
 }
 
@@ -302,16 +304,14 @@ bool PlayerPrefs::CreateFresh(std::string& reason) {
     }
   }
   static std::atomic<unsigned> counter{0};
-  const std::string tmp =
-      path_ + fmt::format(".new-{}-{}-{}", ::getpid(), counter++,
-                          std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffff);
+  const std::string tmp = path_ + fmt::format(".new-{}-{}-{}", ::getpid(), counter++,
+                                              std::chrono::steady_clock::now().time_since_epoch().count() & 0xffffff);
   const auto removeTmp = [&tmp] {
     std::error_code rm;
     for (const char* suffix : {"", "-journal", "-wal", "-shm"}) fs::remove(tmp + suffix, rm);
   };
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                           nullptr);
+  int rc = sqlite3_open_v2(tmp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
   const std::string sql = fmt::format(
       "PRAGMA synchronous=FULL; BEGIN; {}; PRAGMA application_id={}; PRAGMA user_version={}; COMMIT; "
       "PRAGMA journal_mode=WAL;",
@@ -592,7 +592,8 @@ int PlayerPrefs::RewriteAll() {
   if (rc != SQLITE_OK) return rc;
   rc = sqlite3_step(deleteAll_);
   sqlite3_reset(deleteAll_);
-  for (auto it = values_.begin(); rc == SQLITE_DONE && it != values_.end(); ++it) rc = BindAndStepUpsert(it->first, it->second);
+  for (auto it = values_.begin(); rc == SQLITE_DONE && it != values_.end(); ++it)
+    rc = BindAndStepUpsert(it->first, it->second);
   if (rc == SQLITE_DONE) {
     rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) return SQLITE_DONE;
@@ -656,8 +657,10 @@ void PlayerPrefs::AfterWrite(int rc, std::string_view key) {
   unsaved_ = true;
   saveProblem_ = fmt::format("the profile {} cannot be saved ({})", path_, sqlite3_errstr(rc));
   if (!writeFailureLogged_) {
-    LogWarn(kTag, "cannot save \"{}\" to {}: {}; the profile is kept in memory and saved whole at the next write that succeeds",
-            key, path_, sqlite3_errstr(rc));
+    LogWarn(
+        kTag,
+        "cannot save \"{}\" to {}: {}; the profile is kept in memory and saved whole at the next write that succeeds",
+        key, path_, sqlite3_errstr(rc));
     writeFailureLogged_ = true;
   }
 }

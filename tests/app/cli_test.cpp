@@ -141,7 +141,8 @@ TEST_F(CliTest, CommandLineNumbersOutsideTheirRangeAreRefusedWithTheRange) {
   }
   // The ranges are in --help, and they hold the loads the benchmarks play.
   Result help = Start("--help");
-  for (const char* range : {"(0 to 86400)", "(0 to 2000)", "(0 to 200000)", "(1 to 1000)", "(0 to 18446744073709551615)"})
+  for (const char* range :
+       {"(0 to 86400)", "(0 to 2000)", "(0 to 200000)", "(1 to 1000)", "(0 to 18446744073709551615)"})
     EXPECT_NE(help.out.find(range), std::string::npos) << range;
   // (Parsed only: the loads themselves are played by the benchmarks and the soak.)
   for (const char* load : {"--bots 500 --food 50000 --seconds 3600", "--food 200000 --autopilot --matches 20"}) {

@@ -60,27 +60,48 @@ struct Rng {
 // Values a hand edit, another program or a bad disk can put anywhere.
 Json HostileValue(Rng& rng) {
   switch (rng.Below(22)) {
-    case 0: return nullptr;
-    case 1: return true;
-    case 2: return false;
-    case 3: return "";
-    case 4: return "yes";
-    case 5: return 0;
-    case 6: return -1;
-    case 7: return 1;
-    case 8: return 0.5;
-    case 9: return -0.5;
-    case 10: return 1e300;
-    case 11: return -1e300;
-    case 12: return 1e-300;
-    case 13: return 2147483648LL;
-    case 14: return -2147483649LL;
-    case 15: return 9.3e18;
-    case 16: return 1e39;
-    case 17: return Json::array();
-    case 18: return Json::object();
-    case 19: return Json::array({1e300, 0.5, 0.5});
-    case 20: return std::string(5000, 'w');
+    case 0:
+      return nullptr;
+    case 1:
+      return true;
+    case 2:
+      return false;
+    case 3:
+      return "";
+    case 4:
+      return "yes";
+    case 5:
+      return 0;
+    case 6:
+      return -1;
+    case 7:
+      return 1;
+    case 8:
+      return 0.5;
+    case 9:
+      return -0.5;
+    case 10:
+      return 1e300;
+    case 11:
+      return -1e300;
+    case 12:
+      return 1e-300;
+    case 13:
+      return 2147483648LL;
+    case 14:
+      return -2147483649LL;
+    case 15:
+      return 9.3e18;
+    case 16:
+      return 1e39;
+    case 17:
+      return Json::array();
+    case 18:
+      return Json::object();
+    case 19:
+      return Json::array({1e300, 0.5, 0.5});
+    case 20:
+      return std::string(5000, 'w');
     default: {
       Json v = 1;
       for (int i = 0; i < 70; ++i) v = Json::array({v});
@@ -307,7 +328,8 @@ class UserFileFuzz : public ::testing::Test {
       SetLogQuiet(false);
     }
     WriteAll(fs::path(dir) / "remote_config.json", R"({"MaxBreakTime": 180, "Text": "x", "Nested": {"a": [1, 2]}})");
-    for (const char* f : {"profile.db", "game_services.json", "notifications.json", "remote_config.json", "install_id"}) {
+    for (const char* f :
+         {"profile.db", "game_services.json", "notifications.json", "remote_config.json", "install_id"}) {
       originals[f] = ReadAll(fs::path(dir) / f);
       EXPECT_FALSE(originals[f].empty()) << f;
     }
@@ -319,7 +341,8 @@ class UserFileFuzz : public ::testing::Test {
     const bool json = name.size() > 5 && name.compare(name.size() - 5, 5, ".json") == 0;
     for (int n = 0; n < kMutantsPerFile; ++n) {
       std::string what;
-      const std::string mutant = json ? MutateJson(originals[name], rng, what) : MutateBytes(originals[name], rng, what);
+      const std::string mutant =
+          json ? MutateJson(originals[name], rng, what) : MutateBytes(originals[name], rng, what);
       SCOPED_TRACE(name + " mutant " + std::to_string(n) + ": " + what);
       const fs::path dir = tmp.path() / ("user" + std::to_string(n));
       fs::create_directories(dir);

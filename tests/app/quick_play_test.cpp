@@ -17,7 +17,6 @@
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/game_manager.h"
-#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
@@ -27,6 +26,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/test_world.h"
+#include "world/game_world.h"
 
 namespace mu {
 namespace {

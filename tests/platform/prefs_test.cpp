@@ -722,20 +722,25 @@ TEST(PlayerPrefsUnwritable, AProfileThatCannotBeWrittenKeepsWhatWasReadAndPlaysO
     std::function<void()> inChild;                    // in the child, before the profile is opened
   };
   const Case cases[] = {
-      {"ReadOnlyFile", true,
+      {"ReadOnlyFile",
+       true,
        [](const fs::path& d) {
          fs::permissions(d, fs::perms::all);
          fs::permissions(d / "profile.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
        },
        {}},
-      {"ReadOnlyDirectory", true,
+      {"ReadOnlyDirectory",
+       true,
        [](const fs::path& d) {
-         fs::permissions(d / "profile.db", fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+         fs::permissions(d / "profile.db",
+                         fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
          fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
        },
        {}},
-      {"FullDisk", false, {},
+      {"FullDisk",
+       false,
+       {},
        [] {
          signal(SIGXFSZ, SIG_IGN);
          rlimit none{0, RLIM_INFINITY};

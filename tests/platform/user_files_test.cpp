@@ -49,7 +49,9 @@ std::string Store(const std::string& extra) {
          std::string(extra.empty() ? "" : ", ") + extra + "}";
 }
 
-std::string Book(const std::string& members) { return "{\"version\": 1" + (members.empty() ? "" : ", " + members) + "}"; }
+std::string Book(const std::string& members) {
+  return "{\"version\": 1" + (members.empty() ? "" : ", " + members) + "}";
+}
 
 TEST(UserFiles, WrongKindsAreSetAsideWithOneWarningAndTheServiceStartsAfresh) {
   struct Case {
@@ -120,9 +122,9 @@ TEST(UserFiles, WrongKindsAreSetAsideWithOneWarningAndTheServiceStartsAfresh) {
 // The store as the game writes it reads back whole, with keys that look like key paths.
 TEST(UserFiles, GameServicesStoreReadsBoardsAndPlayersWhoseIdsHoldDots) {
   testing::TempDir dir;
-  std::ofstream(dir.path() / "game_services.json")
-      << Store(R"("signed_out": false, "friends_access": true, "friends": ["gen_001"], "generated_boards": ["com.mu.best"],)"
-               R"( "boards": {"com.mu.best": {"local_1": 420, "gen_001": 9000}})");
+  std::ofstream(dir.path() / "game_services.json") << Store(
+      R"("signed_out": false, "friends_access": true, "friends": ["gen_001"], "generated_boards": ["com.mu.best"],)"
+      R"( "boards": {"com.mu.best": {"local_1": 420, "gen_001": 9000}})");
   Warnings warnings;
   LocalGameServices gs(dir.str());
   EXPECT_TRUE(warnings.lines.empty());

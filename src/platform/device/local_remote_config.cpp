@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-
 #include "platform/device/device_files.h"
 #include "platform/json_file.h"
 #include "platform/log.h"

@@ -146,7 +146,8 @@ bool NotificationBook::FromJson(const std::string& text, const std::string& name
       ch.id = c.String("id");
       ch.name = c.Has("name") ? c.String("name") : std::string();
       ch.description = c.Has("description") ? c.String("description") : std::string();
-      ch.importance = static_cast<NotificationImportance>(c.Has("importance") ? c.Int("importance", {.min = 0, .max = 2}) : 1);
+      ch.importance =
+          static_cast<NotificationImportance>(c.Has("importance") ? c.Int("importance", {.min = 0, .max = 2}) : 1);
       channels[ch.id] = ch;
     }
   }
