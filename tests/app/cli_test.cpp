@@ -256,6 +256,16 @@ int Wait(pid_t pid) {
 
 TEST_F(CliTest, ASecondCopyOnTheSameDataDirIsRefusedAndPrefsSetWaitsThenGivesUp) {
   const pid_t game = Spawn({"--headless", "--seconds", "86400", "--data-dir", userDir}, tmp.path() / "game.txt");
+  // However the test ends, the game goes with it.
+  struct Reaper {
+    pid_t pid;
+    ~Reaper() {
+      if (pid > 0) {
+        kill(pid, SIGKILL);
+        Wait(pid);
+      }
+    }
+  } reaper{game};
   // The game holds the data dir once its lock file names it.
   const std::string holder = "process " + std::to_string(game);
   bool holds = false;
@@ -279,6 +289,7 @@ TEST_F(CliTest, ASecondCopyOnTheSameDataDirIsRefusedAndPrefsSetWaitsThenGivesUp)
 
   kill(game, SIGKILL);
   Wait(game);
+  reaper.pid = 0;
   // However the game ended, the lock went with it.
   ASSERT_EQ(Start("--data-dir " + userDir + " --prefs-set Coin=5 --lock-wait 0").code, 0);
   EXPECT_NE(Start("--data-dir " + userDir + " --prefs-dump").out.find("\"Coin\": 5"), std::string::npos);
