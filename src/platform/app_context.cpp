@@ -64,8 +64,9 @@ bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error
         error = message + "; close it first, or give this one another --data-dir";
         return false;
       case DataDirLock::Result::Unavailable:
-        // Nothing can be written there either; the profile says so when it opens.
-        LogWarn("Boot", "{}; running without the one-copy check", message);
+        // Most likely nothing can be written there at all: the profile warns about that when it
+        // opens, which is what the player needs to hear.
+        LogInfo("Boot", "{}; running without the one-copy check", message);
         break;
     }
   }
