@@ -283,6 +283,16 @@ bool PlayerPrefs::PrepareFile(std::string& reason) {
     fs::remove(path_, ec);
     fs::remove(wal, ec);
     fs::remove(path_ + "-shm", ec);
+  } else {
+    // A journal whose file is gone belongs to no profile; SQLite would replay it into the fresh one.
+    const std::string wal = path_ + "-wal";
+    if (fs::exists(wal, ec)) {
+      const std::string keptAs = wal + ".orphan-" + StampNow();
+      fs::rename(wal, keptAs, ec);
+      if (ec) fs::remove(wal, ec);
+      LogInfo(kTag, "{} has no profile beside it; it is kept as {} and a fresh profile is made", wal, keptAs);
+    }
+    fs::remove(path_ + "-shm", ec);
   }
   return CreateFresh(reason);
 }

@@ -514,6 +514,23 @@ pid_t DeadPid() {
   return pid;
 }
 
+// A profile whose journal holds its latest writes: the writer was killed before it closed.
+void WriteAndKill(const fs::path& dir, int writes) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    SetLogQuiet(true);
+    PlayerPrefs prefs(dir.string());
+    for (int i = 0; i < writes; ++i) {
+      std::string key = "k";
+      key += std::to_string(i);
+      prefs.SetInt(key, i);
+    }
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  waitpid(pid, nullptr, 0);
+}
+
 // What an interrupted first start can leave behind, by this build or an older one: none of it is
 // damage, so nothing is set aside and nobody is warned.
 TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDamage) {
@@ -534,6 +551,13 @@ TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDama
          const std::string tmp = "profile.db.new-" + std::to_string(DeadPid()) + "-0-1";
          WriteFile(d / tmp, RandomBytes(4096, 3));
          WriteFile(d / (tmp + "-journal"), RandomBytes(512, 4));
+       },
+       {}},
+      // The journal of a profile someone deleted: it must not be replayed into the fresh one.
+      {"JournalWithoutItsFile",
+       [](const fs::path& d) {
+         WriteAndKill(d, 5);
+         fs::remove(d / "profile.db");
        },
        {}},
       {"UnmarkedTableOfAnOlderBuild",
@@ -605,23 +629,6 @@ TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile)
   }
   EXPECT_EQ(warned, 0);
   EXPECT_EQ(setAside, 0);
-}
-
-// A profile whose journal holds its latest writes: the writer was killed before it closed.
-void WriteAndKill(const fs::path& dir, int writes) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    SetLogQuiet(true);
-    PlayerPrefs prefs(dir.string());
-    for (int i = 0; i < writes; ++i) {
-      std::string key = "k";
-      key += std::to_string(i);
-      prefs.SetInt(key, i);
-    }
-    kill(getpid(), SIGKILL);
-    _exit(1);
-  }
-  waitpid(pid, nullptr, 0);
 }
 
 TEST(PlayerPrefsDamage, ADamagedJournalIsToldAndKeptWhileAJournalCutShortIsNot) {
