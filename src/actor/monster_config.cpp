@@ -9,7 +9,8 @@ namespace {
 // {"position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z]}
 PartTransformValues ReadPart(ConfigReader& r, std::string_view key) {
   ConfigReader part = r.Object(key);
-  return {part.Vec3("position"), part.Vec3("euler"), part.Vec3("scale")};
+  return {part.Vec3("position", {.min = -100, .max = 100}), part.Vec3("euler", {.min = -360, .max = 360}),
+          part.Vec3("scale", {.min = 0, .max = 100})};
 }
 
 }  // namespace
@@ -30,7 +31,7 @@ bool LoadMonsterConfig(const std::string& path, MonsterConfig& out, std::string&
   c.minMovementSpeed = r.Float("minMovementSpeed", positive);
   c.minGhostTime = r.Float("minGhostTime", nonNegative);
   c.maxMass = r.Int("maxMass", {.min = 1, .max = {}});
-  c.defaultPlayerSize = r.Vec3("defaultPlayerSize");
+  c.defaultPlayerSize = r.Vec3("defaultPlayerSize", {.min = 0, .max = 10});
   c.circleBoundsPosX = r.Float("circleBoundsPosX", positive);
   c.ghostBoundsPosX = r.Float("ghostBoundsPosX", positive);
   c.eyeMonsterTransformValues = ReadPart(r, "eyeMonsterTransformValues");

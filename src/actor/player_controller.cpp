@@ -74,6 +74,8 @@ float NearestHitMonsterDistance(const std::vector<Collider*>& hits, const Rigidb
 
 }  // namespace
 
+std::vector<Collider*> PlayerController::hits_;
+
 PlayerController::PlayerController(const MonsterConfig& config, std::string n, SceneObject* parent)
     : SceneObject(std::move(n), parent), config_(config) {
   tag = kPlayerTag;

@@ -405,7 +405,9 @@ class PlayerController : public SceneObject, public ContactHandler {
   RoutineHandle ghostBlink_;
   bool shieldPainted_ = false;  // the body shows the shield colours right now
   bool ghostPainted_ = false;
-  mutable std::vector<Collider*> hits_;  // reused by the spawn search
+  // Reused by every monster's spawn search (one search runs at a time), so its size grows with the
+  // monster count, not with its square.
+  static std::vector<Collider*> hits_;
   std::vector<std::unique_ptr<Mesh>> meshes_;  // this monster's own copies of its meshes
   std::vector<std::unique_ptr<SceneObject>> parts_;
   std::vector<std::unique_ptr<void, void (*)(void*)>> components_;

@@ -30,6 +30,7 @@ struct AppOptions {
   // Developer aids for the profile store.
   bool prefsDump = false;
   std::vector<std::string> prefsSet;  // KEY=VALUE
+  double lockWait = 10;               // seconds the profile tools wait for another copy to let go
 
   // Headless matches.
   bool simulate = false;

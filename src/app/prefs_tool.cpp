@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/modes.h"
+#include "platform/data_dir_lock.h"
 #include "platform/prefs.h"
 
 namespace mu {
@@ -26,7 +27,17 @@ std::optional<int32_t> ParseInt32(const std::string& text) {
 }  // namespace
 
 int RunPrefsTool(const AppOptions& o) {
+  const char* tool = o.prefsSet.empty() ? "--prefs-dump" : "--prefs-set";
   std::string dir = o.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : o.dataDir;
+  // The profile belongs to one copy at a time: another tool call is waited for, a running game
+  // (which holds it for its whole run) refuses us after the wait.
+  DataDirLock lock;
+  std::string message;
+  if (lock.Acquire(dir, tool, o.lockWait, &message) == DataDirLock::Result::Busy) {
+    std::fprintf(stderr, "munchora3d: %s: %s, still after waiting %g s; nothing was %s\n", tool, message.c_str(),
+                 o.lockWait, o.prefsSet.empty() ? "read" : "changed");
+    return 3;
+  }
   PlayerPrefs prefs(dir);
   for (const std::string& assignment : o.prefsSet) {
     auto kv = SplitAssignment(assignment);  // checked when the command line was parsed
@@ -37,6 +48,10 @@ int RunPrefsTool(const AppOptions& o) {
     std::string json = prefs.DumpJson(2);
     std::fwrite(json.data(), 1, json.size(), stdout);
     std::fputc('\n', stdout);
+  }
+  if (prefs.HasUnsavedChanges()) {
+    std::fprintf(stderr, "munchora3d: --prefs-set: the changes were not saved: %s\n", prefs.SaveProblem().c_str());
+    return 1;
   }
   return 0;
 }

@@ -1,10 +1,11 @@
 #include "app/quick_play.h"
 
 #include "core/game_manager.h"
-#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/ui/ui_factory.h"
+#include "world/game_world.h"
 
 namespace mu {
 
@@ -26,6 +27,13 @@ QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
   root = canvas.Add<UIRect>("QuickPlay");
   root->Stretch();
   status = UIFactory::Label(root, "Status", "", 44, Color::White(), {0, 330}, {1400, 90});
+  // A slim strip along the top edge, clear of the status line and the match's score.
+  UIImage* banner =
+      UIFactory::Panel(root, "Notice", {0, -2}, {1400, 38}, Color{0.55f, 0.12f, 0.16f, 0.85f}, 0.5f, 1, false);
+  banner->raycastTarget = false;
+  notice = banner;
+  noticeText = UIFactory::Label(banner, "Text", "", 24, Color::White(), {0, 0}, {1380, 34});
+  noticeText->raycastTarget = false;
   bar = root->Add<UIRect>("Bar");
   bar->Place(0.5f, 0, {0, 70}, {1640, 170});
   UIFactory::Panel(bar, "Background", {0, 0}, {1640, 170}, Color{0.10f, 0.16f, 0.32f, 0.72f});
@@ -70,6 +78,10 @@ void QuickPlayBar::Refresh() {
   else if (ended) text = "YOU WERE EATEN!";
   else if (mainMenu && !inMatch) text = "MUNCHORA 3D: PICK A MODE";
   status->text = text;
+  // The reason is in the log; the player needs to know what it means for them.
+  const bool unsaved = !world_.prefs.SaveProblem().empty();
+  notice->SetActive(unsaved);
+  if (unsaved) noticeText->text = "PROGRESS CAN'T BE SAVED RIGHT NOW - CHANGES ARE LOST WHEN THE GAME CLOSES";
 }
 
 void QuickPlayBar::ClickMode(int mode) {

@@ -6,6 +6,8 @@
 // scripts:
 //   QuickPlay/Bar/FFAButton, QuickPlay/Bar/TeamsButton, QuickPlay/Bar/TagButton,
 //   QuickPlay/Bar/BattleRoyaleButton, QuickPlay/End/PlayAgainButton, QuickPlay/End/HomeButton
+// A banner across the top, QuickPlay/Notice (its text QuickPlay/Notice/Text), tells the player
+// while the profile cannot be saved (PlayerPrefs::SaveProblem); it takes no touches.
 #include <cstdint>
 
 namespace mu {
@@ -35,6 +37,8 @@ class QuickPlayBar {
   UIRect* bar = nullptr;
   UIRect* end = nullptr;
   UIText* status = nullptr;
+  UIRect* notice = nullptr;
+  UIText* noticeText = nullptr;
 
  private:
   // Declines the extra-life offer when it is open, so the end menu's buttons apply.

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -25,11 +26,12 @@ std::string Trim(const std::string& s) {
   return s.substr(a, b - a + 1);
 }
 
+// A finite number written out in full ("nan" and "inf" are no durations or positions).
 bool ParseFloat(const std::string& s, float& out) {
   try {
     size_t used = 0;
     out = std::stof(s, &used);
-    return used == s.size();
+    return used == s.size() && std::isfinite(out);
   } catch (...) {
     return false;
   }
@@ -38,8 +40,37 @@ bool ParseFloat(const std::string& s, float& out) {
 std::string LineError(int line, const std::string& msg) { return "script:" + std::to_string(line) + ": " + msg; }
 }  // namespace
 
-bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string& error) {
+bool ReadScriptFile(const std::string& path, std::string& source, std::string& error) {
+  constexpr std::uintmax_t kMaxBytes = 1u << 20;
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status)) {
+    error = "'" + path + "' is a directory, not a script file";
+    return false;
+  }
+  if (!std::filesystem::is_regular_file(status)) {
+    error = "cannot read '" + path + "'";
+    return false;
+  }
+  if (std::filesystem::file_size(path, ec) > kMaxBytes) {
+    error = "'" + path + "' is larger than a script can be (1 MiB)";
+    return false;
+  }
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream ss;
+  ss << f.rdbuf();
+  if (!f || f.bad()) {
+    error = "cannot read '" + path + "'";
+    return false;
+  }
+  source = ss.str();
+  return true;
+}
+
+bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::string& error) {
   out.clear();
+  const std::string_view bom = "\xEF\xBB\xBF";
+  const std::string source = text.compare(0, bom.size(), bom) == 0 ? text.substr(bom.size()) : text;
   std::istringstream in(source);
   std::string raw;
   int line = 0;
@@ -193,7 +224,8 @@ std::string ScriptRunner::DumpJson(UICanvas& canvas, AppContext* ctx) {
     }
   }
   doc["prefs"] = std::move(prefs);
-  return doc.dump(2);
+  // Widget texts are typed by the player and may hold bytes that are not UTF-8.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {

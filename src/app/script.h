@@ -32,8 +32,12 @@ struct ScriptCommand {
   Vec2 from{}, to{};  // drag
 };
 
-// Parses a script; on a bad line returns false with "script:LINE: message" in error.
+// Parses a script; on a bad line returns false with "script:LINE: message" in error. A UTF-8
+// byte-order mark in front (some editors write one) is skipped.
 bool ParseScript(const std::string& source, std::vector<ScriptCommand>& out, std::string& error);
+// Reads a script file: a regular file of at most 1 MiB. Otherwise false with the reason in error
+// ("'dir' is a directory, not a script file").
+bool ReadScriptFile(const std::string& path, std::string& source, std::string& error);
 
 class ScriptRunner {
  public:

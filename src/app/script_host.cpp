@@ -1,8 +1,6 @@
 #include "app/script_host.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 
 #include "app/quick_play.h"
 #include "app/quick_play_hud.h"
@@ -47,6 +45,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   boot.dataPath = o.dataPath;
   boot.seed = o.seedGiven ? o.seed : 0;
   boot.headless = headless;
+  boot.holder = headless ? "--headless" : "the game";
   std::string error;
   if (!BootRuntime(boot, *context, error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
@@ -68,17 +67,15 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   }
   secondsLimit = o.seconds;
   if (!o.script.empty()) {
-    std::ifstream f(o.script);
-    if (!f) {
-      std::fprintf(stderr, "script: cannot read '%s'\n", o.script.c_str());
+    std::string source, readError;
+    if (!ReadScriptFile(o.script, source, readError)) {
+      std::fprintf(stderr, "script: %s\n", readError.c_str());
       exitCode = 2;
       return false;
     }
-    std::stringstream ss;
-    ss << f.rdbuf();
     std::vector<ScriptCommand> commands;
     std::string parseError;
-    if (!ParseScript(ss.str(), commands, parseError)) {
+    if (!ParseScript(source, commands, parseError)) {
       std::fprintf(stderr, "%s\n", parseError.c_str());
       exitCode = 2;
       return false;

@@ -92,15 +92,16 @@ int RunSimulate(const AppOptions& o) {
   boot.seed = o.seed;
   boot.headless = true;
   boot.fakeServices = false;
+  // Without --data-dir a simulation plays on a throw-away profile, never the player's own (and so
+  // does not keep the player's game from starting).
+  boot.memoryProfile = o.dataDir.empty();
+  boot.holder = "--simulate";
   AppContext ctx;
   std::string error;
   if (!BootRuntime(boot, ctx, error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
     return 1;
   }
-  // Without --data-dir a simulation plays on a throw-away profile, never the player's own.
-  if (o.dataDir.empty()) ctx.prefs = std::make_unique<PlayerPrefs>();
-
   GameWorldOptions wo;
   wo.bots = o.bots;
 
@@ -198,7 +199,7 @@ int RunSimulate(const AppOptions& o) {
       {"violations", invariants.described},
       {"start_up", gm.startUpLog},
   };
-  std::string text = summary.dump(2) + "\n";
+  std::string text = summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (o.summaryFile.empty()) {
     std::fputs(text.c_str(), stdout);
   } else {

@@ -29,7 +29,10 @@ FarmManager::ItemTemplate ReadTemplate(ConfigReader r, bool drawnAsMesh) {
 }  // namespace
 
 bool LoadFarmConfig(const std::string& path, const GameManager& gm, FarmManager& farm, std::string& error) {
-  ConfigReader root = ConfigReader::Load(path);
+  return LoadFarmConfig(ConfigReader::Load(path), gm, farm, error);
+}
+
+bool LoadFarmConfig(ConfigReader root, const GameManager& gm, FarmManager& farm, std::string& error) {
   ConfigReader r = root.Object("FarmManager");
   farm.foodCount = r.Int("foodCount", {.min = 0, .max = 200000});
   farm.inVisibleFoodCount = r.Int("inVisibleFoodCount", {.min = 0, .max = 200000});

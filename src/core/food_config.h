@@ -5,6 +5,7 @@
 
 namespace mu {
 
+class ConfigReader;
 class FarmManager;
 class GameManager;
 
@@ -12,5 +13,7 @@ class GameManager;
 // check that the configuration fits. On failure returns false with one line in `error` naming the
 // file, the key and what was expected.
 bool LoadFarmConfig(const std::string& path, const GameManager& gm, FarmManager& farm, std::string& error);
+// The same from the already parsed file.
+bool LoadFarmConfig(ConfigReader root, const GameManager& gm, FarmManager& farm, std::string& error);
 
 }  // namespace mu

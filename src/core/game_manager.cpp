@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <limits>
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
@@ -390,7 +392,7 @@ void GameManager::CheckMaxBreakTime() {
   std::string text = analytics->GetRemoteValue("MaxBreakTime", "200");
   float value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= 0)) {
+  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= 0) || !std::isfinite(value)) {
     // Not a usable number: keep the configured break time and ask again at the next match.
     LogWarn("GameManager", "remote MaxBreakTime '{}' is not a number of seconds; keeping {}", text, maxBreakTime);
     return;
@@ -672,7 +674,10 @@ void GameManager::CheckLast5ScoreSum() {
     score = RoundHalfToEven(static_cast<double>(score) * 1.75);
     lastPlayerMaxScore = score;
   }
-  SetPrefInt("Last5ScoreSum", GetPrefInt("Last5ScoreSum") + score);
+  // The sum is the player's to edit: a huge one saturates rather than wrapping round.
+  const int64_t sum = static_cast<int64_t>(GetPrefInt("Last5ScoreSum")) + score;
+  SetPrefInt("Last5ScoreSum", static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                                   std::numeric_limits<int32_t>::max())));
   CheckSkillPlayCount();
 }
 

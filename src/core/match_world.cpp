@@ -94,8 +94,9 @@ void MatchWorld::Build(DeviceServices* services) {
 bool MatchWorld::Load(std::string& error) {
   GameManager& gm = *gameManager;
   std::string scenePath = DataPath(dataPath, "scene.json");
-  if (!LoadSceneConfig(scenePath, gm, cameraSettings, error)) return false;
-  if (!LoadFarmConfig(scenePath, gm, *farm, error)) return false;
+  const ConfigReader scene = ConfigReader::Load(scenePath);
+  if (!LoadSceneConfig(scene, gm, cameraSettings, error)) return false;
+  if (!LoadFarmConfig(scene, gm, *farm, error)) return false;
   if (!catalogue.Load(DataPath(dataPath, "catalogue.json"), error)) return false;
   if (!CheckSceneAgainstCatalogue(scenePath, gm, catalogue, error)) return false;
   if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;

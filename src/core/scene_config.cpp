@@ -21,7 +21,10 @@ std::array<int32_t, 2> ReadRange(ConfigReader& r, const char* key) {
 }  // namespace
 
 bool LoadSceneConfig(const std::string& path, GameManager& gm, SceneCameraSettings& camera, std::string& error) {
-  ConfigReader r = ConfigReader::Load(path);
+  return LoadSceneConfig(ConfigReader::Load(path), gm, camera, error);
+}
+
+bool LoadSceneConfig(ConfigReader r, GameManager& gm, SceneCameraSettings& camera, std::string& error) {
   gm.playerCount = r.Int("playerCount", {.min = 20, .max = 200});
   gm.joinSameServerMaxCount = r.Int("joinSameServerMaxCount", {.min = 0});
   gm.eatingTolerance = r.Float("eatingTolerance", {.min = 0.05, .max = 0.99});
@@ -54,7 +57,7 @@ bool LoadSceneConfig(const std::string& path, GameManager& gm, SceneCameraSettin
   for (ConfigReader& s : r.Array("safeAreaStages", {.minSize = 1})) {
     GameManager::SafeArea stage;
     stage.time = s.Int("time", {.min = 0});
-    stage.size = s.Vec3("size");
+    stage.size = s.Vec3("size", {.min = 0, .max = 100});
     if (s.ok() && (stage.size.x <= 0 || stage.size.y <= 0 || stage.size.x > gm.safeAreaStartSize))
       s.Fail("size", "expected a positive scale no larger than safeAreaStartSize");
     // The area is 6 x scale x the arena's size, and the bots' playable range keeps 10 units from

@@ -3,11 +3,12 @@
 #include <chrono>
 
 #include "platform/config.h"
-#include "platform/engine.h"
-#include "platform/log.h"
-#include "platform/localization.h"
-#include "platform/prefs.h"
+#include "platform/data_dir_lock.h"
 #include "platform/device/device_services.h"
+#include "platform/engine.h"
+#include "platform/localization.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
 
 namespace mu {
 
@@ -52,6 +53,24 @@ bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error
                  ? options.seed
                  : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) | 1u;
 
+  if (!options.memoryProfile) {
+    auto lock = std::make_unique<DataDirLock>();
+    std::string message;
+    switch (lock->Acquire(ctx.dataDir, options.holder, options.lockWaitSeconds, &message)) {
+      case DataDirLock::Result::Locked:
+        ctx.lock = std::move(lock);
+        break;
+      case DataDirLock::Result::Busy:
+        error = message + "; close it first, or give this one another --data-dir";
+        return false;
+      case DataDirLock::Result::Unavailable:
+        // Most likely nothing can be written there at all: the profile warns about that when it
+        // opens, which is what the player needs to hear.
+        LogInfo("Boot", "{}; running without the one-copy check", message);
+        break;
+    }
+  }
+
   EngineSettings settings;
   if (!LoadEngineSettings(ctx.dataPath, settings, error)) return false;
   EngineConfig ec;
@@ -62,7 +81,7 @@ bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error
   ctx.engine->time.maximumDeltaTime = settings.maximumDeltaTime;
   ctx.targetFrameRate = settings.targetFrameRate;
 
-  ctx.prefs = std::make_unique<PlayerPrefs>(ctx.dataDir);
+  ctx.prefs = options.memoryProfile ? std::make_unique<PlayerPrefs>() : std::make_unique<PlayerPrefs>(ctx.dataDir);
 
   ctx.localization = std::make_unique<Localization>(ctx.dataPath);
   if (!ctx.localization->SetLanguage(Localization::LanguageFromEnvironment())) {

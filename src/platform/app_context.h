@@ -15,6 +15,7 @@ class Localization;
 struct DeviceServices;
 class UICanvas;
 class AudioDevice;
+class DataDirLock;
 
 struct BootOptions {
   std::string dataDir;   // profile and user files; empty = DefaultDataDir()
@@ -22,6 +23,13 @@ struct BootOptions {
   uint64_t seed = 0;     // 0 = from the clock
   bool fakeServices = false;  // the scriptable test doubles instead of the local services
   bool headless = true;
+  // A profile of its own in memory instead of the data dir's (a simulation without --data-dir):
+  // the data dir's profile is neither opened nor locked.
+  bool memoryProfile = false;
+  // What this run is, for the message a second copy on the same data dir gets.
+  std::string holder = "the game";
+  // How long to wait for another copy to let go of the data dir before giving up.
+  double lockWaitSeconds = 2;
 };
 
 struct AppContext {
@@ -29,6 +37,10 @@ struct AppContext {
   ~AppContext();
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
+
+  // Held for the whole run: one copy of the game per data dir (null when the run does not use the
+  // data dir's profile, or no lock file could be made there). Declared first, so it goes last.
+  std::unique_ptr<DataDirLock> lock;
 
   std::string dataDir;
   std::string dataPath;
@@ -51,10 +63,12 @@ struct AppContext {
   std::function<std::string()> currentStateName;
 };
 
-// Reads data/engine.json, creates the engine with the seed, opens the profile store in the data dir,
-// loads the phrases and starts the device services. (The game writes its default profile keys
-// itself, first thing in its start-up.) On failure returns false with one line
-// in `error` naming the file, the key and what was expected.
+// Takes the data dir's lock, reads data/engine.json, creates the engine with the seed, opens the
+// profile store in the data dir, loads the phrases and starts the device services. (The game
+// writes its default profile keys itself, first thing in its start-up.) On failure returns false
+// with one line in `error`: another copy holds the data dir, or the file, the key and what was
+// expected. A profile that cannot be saved is no failure: ctx.prefs->SaveProblem() says why, for
+// the screens to show.
 bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error);
 
 }  // namespace mu

@@ -369,26 +369,50 @@ Color32 ConfigReader::Color(std::string_view path, Color32 fallback) {
   return c;
 }
 
-::mu::Vec2 ConfigReader::Vec2(std::string_view path, ::mu::Vec2 fallback) {
+// Reads an array of `count` numbers into out; every component must be a finite float and in rule.
+bool ConfigReader::ReadComponents(std::string_view path, size_t count, const NumberRule& rule, float* out) {
   const void* node = Require(path);
-  if (!node) return fallback;
+  if (!node) return false;
   const Json& v = AsJson(node);
-  if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-    Fail(path, "expected [x, y] (2 numbers), found " + DescribeJson(v));
-    return fallback;
+  const char* shape = count == 2 ? "[x, y] (2 numbers)" : "[x, y, z] (3 numbers)";
+  bool numbers = v.is_array() && v.size() == count;
+  for (size_t i = 0; numbers && i < count; ++i) numbers = v[i].is_number();
+  if (!numbers) {
+    Fail(path, std::string("expected ") + shape + ", found " + DescribeJson(v));
+    return false;
   }
-  return {v[0].get<float>(), v[1].get<float>()};
+  constexpr double kMax = std::numeric_limits<float>::max();
+  for (size_t i = 0; i < count; ++i) {
+    const double d = v[i].get<double>();
+    const std::string at = std::string(path) + "[" + std::to_string(i) + "]";
+    if (!(d >= -kMax && d <= kMax)) {
+      Fail(at, fmt::format("expected a number within {} to {}, found {}", FormatBound(-kMax), FormatBound(kMax),
+                           DescribeJson(v[i])));
+      return false;
+    }
+    if (!InRule(d, rule)) {
+      Fail(at, "expected " + NumberExpectation(false, rule) + ", found " + DescribeJson(v[i]));
+      return false;
+    }
+    out[i] = static_cast<float>(d);
+  }
+  return true;
 }
 
-::mu::Vec3 ConfigReader::Vec3(std::string_view path, ::mu::Vec3 fallback) {
-  const void* node = Require(path);
-  if (!node) return fallback;
-  const Json& v = AsJson(node);
-  if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number()) {
-    Fail(path, "expected [x, y, z] (3 numbers), found " + DescribeJson(v));
-    return fallback;
-  }
-  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+::mu::Vec2 ConfigReader::Vec2(std::string_view path, ::mu::Vec2 fallback) { return Vec2(path, NumberRule{}, fallback); }
+
+::mu::Vec2 ConfigReader::Vec2(std::string_view path, NumberRule rule, ::mu::Vec2 fallback) {
+  float c[2];
+  if (!ReadComponents(path, 2, rule, c)) return fallback;
+  return {c[0], c[1]};
+}
+
+::mu::Vec3 ConfigReader::Vec3(std::string_view path, ::mu::Vec3 fallback) { return Vec3(path, NumberRule{}, fallback); }
+
+::mu::Vec3 ConfigReader::Vec3(std::string_view path, NumberRule rule, ::mu::Vec3 fallback) {
+  float c[3];
+  if (!ReadComponents(path, 3, rule, c)) return fallback;
+  return {c[0], c[1], c[2]};
 }
 
 ConfigReader ConfigReader::Object(std::string_view path) {
@@ -402,6 +426,22 @@ ConfigReader ConfigReader::Object(std::string_view path) {
 
 std::vector<ConfigReader> ConfigReader::Array(std::string_view path, ArrayRule rule) {
   return ReadArray<ConfigReader>(path, rule, "objects", [&](const std::string& p) { return Object(p); });
+}
+
+std::vector<std::pair<std::string, ConfigReader>> ConfigReader::Members(std::string_view path) {
+  std::vector<std::pair<std::string, ConfigReader>> out;
+  const void* node = Require(path);
+  if (!node) return out;
+  const Json& v = AsJson(node);
+  if (!v.is_object()) {
+    Fail(path, "expected an object, found " + DescribeJson(v));
+    return out;
+  }
+  const std::string base = FullPath(path);
+  out.reserve(v.size());
+  for (auto it = v.begin(); it != v.end(); ++it)
+    out.emplace_back(it.key(), ConfigReader(state_, &it.value(), base.empty() ? it.key() : base + "." + it.key()));
+  return out;
 }
 
 }  // namespace mu

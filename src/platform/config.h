@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -88,15 +89,22 @@ class ConfigReader {
 
   // "#RRGGBB" or "#RRGGBBAA" (hex digits in either case); alpha 255 when absent.
   Color32 Color(std::string_view path, Color32 fallback = {});
-  // [x, y] and [x, y, z].
+  // [x, y] and [x, y, z]. Each component is a finite float, within `rule` when one is given.
   ::mu::Vec2 Vec2(std::string_view path, ::mu::Vec2 fallback = {});
+  ::mu::Vec2 Vec2(std::string_view path, NumberRule rule, ::mu::Vec2 fallback = {});
   ::mu::Vec3 Vec3(std::string_view path, ::mu::Vec3 fallback = {});
+  ::mu::Vec3 Vec3(std::string_view path, NumberRule rule, ::mu::Vec3 fallback = {});
 
   // A reader of the nested object at `path`; not an object -> error and an empty reader that
   // shares the error.
   ConfigReader Object(std::string_view path);
   // One reader per element of the array of objects at `path`.
   std::vector<ConfigReader> Array(std::string_view path, ArrayRule rule = {});
+  // The members of the object at `path` (this reader's own object when empty), in file order, each
+  // with a reader sitting on its value, whatever kind it is: read the value itself with an empty
+  // path (member.second.Int64("")). For objects whose keys are data (ids, names), which may hold
+  // the '.' and '[' of key paths. Not an object -> error and an empty list.
+  std::vector<std::pair<std::string, ConfigReader>> Members(std::string_view path = {});
 
   // Records a problem found by the caller's own checks, in the same form:
   // Fail("stages", "expected increasing times") -> "<file>: stages: expected increasing times".
@@ -112,6 +120,7 @@ class ConfigReader {
   const void* Require(std::string_view path);
   std::string FullPath(std::string_view path) const;
   double Number(std::string_view path, NumberRule rule, bool integral, double lo, double hi, double fallback);
+  bool ReadComponents(std::string_view path, size_t count, const NumberRule& rule, float* out);
   template <typename T, typename ReadOne>
   std::vector<T> ReadArray(std::string_view path, const ArrayRule& rule, std::string_view noun, ReadOne readOne);
 

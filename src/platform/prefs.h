@@ -10,10 +10,18 @@
 // GetString of an integer or colour key is "", GetColor of an integer or text key is (0, 0, 0, 0).
 // Writing a key with another kind replaces its old value and kind.
 //
-// Failures never stop the game: a damaged file (or one that is not a database at all) is renamed to
-// profile.db.corrupt-<date-time> (with its -wal and -shm) and a fresh profile starts, with one
-// warning; a data directory that cannot be created or opened gives an in-memory profile, with one
-// warning.
+// A fresh profile is made whole under a temporary name and then linked into place, so a start that
+// is killed half-way never leaves a half-made profile.db behind (an empty one left by an older build
+// is replaced quietly: it held nothing).
+//
+// Failures never stop the game: a damaged file (or one that is not a database at all, or another
+// program's) is renamed to profile.db.corrupt-<date-time> (with its -wal and -shm) and a fresh
+// profile starts, with one warning; a damaged journal is kept as profile.db-wal.corrupt-<date-time>
+// with one warning. A profile that can be read but not written (a read-only file or directory, a
+// full disk) keeps every value it holds and plays on in memory: one warning, and SaveProblem() says
+// why for the screens to show; a write that succeeds later saves the whole profile again. A data
+// directory that cannot be created gives an empty in-memory profile, with the same warning and
+// problem.
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -89,8 +97,14 @@ class PlayerPrefs {
   // Number of keys stored.
   size_t Count() const { return values_.size(); }
 
-  // Whether values are saved to a file (false for the in-memory fallback).
+  // Whether values are saved to a file (false for the in-memory fallbacks).
   bool IsPersistent() const { return db_ != nullptr; }
+  // Why changes are not reaching the disk, one line for the player ("" while they are, and always
+  // for the in-memory profile of tools and tests).
+  const std::string& SaveProblem() const { return saveProblem_; }
+  // Whether a change made since the profile was opened is not on the disk (a profile of a data
+  // directory that is kept in memory, or a write that failed and has not been made up for since).
+  bool HasUnsavedChanges() const { return unsaved_; }
   // The database file, "" when in memory.
   const std::string& FilePath() const { return path_; }
   // Where the last damaged file was moved to, "" when none was.
@@ -111,6 +125,12 @@ class PlayerPrefs {
   enum class OpenResult { Ok, Damaged, Failed };
 
   void Open(const std::string& dataDir);
+  bool PrepareFile(std::string& reason);
+  bool CreateFresh(std::string& reason);
+  std::string CheckJournal() const;
+  void KeepDamagedJournal(const std::string& damage);
+  bool LoadReadOnly(std::string& reason);
+  void KeepInMemory(const std::string& problem);
   OpenResult TryOpen(std::string& reason);
   bool PrepareStatements(std::string& reason);
   bool LoadAll(std::string& reason);
@@ -118,10 +138,11 @@ class PlayerPrefs {
   void KeepFilesOnClose(bool keep);
   bool SetAside(std::string& movedTo);
   void RecoverFromDamage(const std::string& reason);
-  bool RewriteAll();
+  int RewriteAll();
   int BindAndStepUpsert(std::string_view key, const Value& v);
   void WriteValue(std::string_view key, const Value& v);
   void AfterWrite(int rc, std::string_view what);
+  void Changed();
   Value& Slot(std::string_view key, Kind kind);
   const Value* Find(std::string_view key, Kind kind) const;
 
@@ -134,6 +155,9 @@ class PlayerPrefs {
   sqlite3_stmt* deleteAll_ = nullptr;
   bool writeFailureLogged_ = false;
   bool recovering_ = false;
+  bool fromDataDir_ = false;  // opened on a data directory (not the in-memory profile of tools)
+  bool unsaved_ = false;
+  std::string saveProblem_;
 };
 
 }  // namespace mu

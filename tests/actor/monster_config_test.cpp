@@ -43,6 +43,12 @@ TEST(MonsterConfigTest, BadValuesAreReportedWithFileAndKey) {
       {"sizeMultiplier", "-1"},    {"sizeMultiplier", ""},          {"maxMass", "\"big\""},
       {"minMovementSpeed", "500"}, {"maxMass", "10"},               {"minGhostTime", "99"},
       {"defaultPlayerSize", "[0.5, 0, 0.5]"},                       {"minMass", "40000"},
+      // Vectors are checked like numbers: an infinite float once, now refused, and each part of a
+      // size or a transform within what the game can draw and simulate.
+      {"defaultPlayerSize", "[0.5, 1e300, 0.5]"},                   {"defaultPlayerSize", "[1e300, 0.5, 0.5]"},
+      {"defaultPlayerSize", "[0.5, 50, 0.5]"},
+      {"crownMonsterTransformValues", R"({"position": [0, 2.3, -2.0], "euler": [720, 0, 0], "scale": [1, 1, 1]})"},
+      {"eyeMonsterTransformValues", R"({"position": [0, 1e30, 0], "euler": [0, 0, 0], "scale": [1, 1, 1]})"},
   };
   for (const Case& c : cases) {
     TempDir dir;

@@ -17,15 +17,16 @@
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/game_manager.h"
-#include "world/game_world.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/format.h"
+#include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
 #include "support/test_world.h"
+#include "world/game_world.h"
 
 namespace mu {
 namespace {
@@ -179,6 +180,42 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
   EXPECT_FALSE(InMatch());
   EXPECT_TRUE(host.quickPlay->bar->activeSelf());
   EXPECT_FALSE(host.quickPlay->end->activeSelf());
+}
+
+// A profile that cannot be saved does not stop the game: a banner tells the player, over the menu
+// and the match alike, and takes no touches.
+TEST(QuickPlayNoticeTest, ABannerTellsThePlayerWhileTheProfileCannotBeSaved) {
+  testing::TempDir dir;
+  std::ofstream(dir.path() / "blocker") << "a file where the data dir should be";
+  struct Case {
+    std::string dataDir;
+    bool shown;
+  } cases[] = {{(dir.path() / "fine").string(), false}, {(dir.path() / "blocker" / "munchora3d").string(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dataDir);
+    ScriptHost host;
+    AppOptions o;
+    o.dataDir = c.dataDir;
+    o.seed = 3;
+    o.seedGiven = true;
+    ASSERT_TRUE(host.Start(o, true));
+    EXPECT_EQ(host.context->prefs->SaveProblem().empty(), !c.shown);
+    for (int i = 0; i < 30; ++i) host.Frame(1.0 / 60.0);
+    EXPECT_EQ(host.quickPlay->notice->activeSelf(), c.shown);
+    if (!c.shown) continue;
+    EXPECT_NE(host.quickPlay->noticeText->text.find("SAVED"), std::string::npos);
+    // Taps go through it.
+    EXPECT_FALSE(host.quickPlay->noticeText->raycastTarget);
+    EXPECT_FALSE(dynamic_cast<UIImage*>(host.quickPlay->notice)->raycastTarget);
+    // The game plays on: a match starts from the bar, with the banner still up.
+    for (int i = 0; i < 600 && !host.quickPlay->bar->activeSelf(); ++i) host.Frame(1.0 / 60.0);
+    host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::FFA));
+    for (int i = 0; i < 600 && host.world->gameManager->currentGameState != GameManager::GameState::Game; ++i)
+      host.Frame(1.0 / 60.0);
+    EXPECT_EQ(host.world->gameManager->currentGameState, GameManager::GameState::Game);
+    host.Frame(1.0 / 60.0);
+    EXPECT_TRUE(host.quickPlay->notice->activeSelf());
+  }
 }
 
 // The real program: a script waits for the loading, taps a mode button and finds a match running.

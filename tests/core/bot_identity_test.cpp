@@ -1,4 +1,5 @@
 // Bot identities and the player's skill level.
+#include <limits>
 #include <map>
 
 #include "core/core_world.h"
@@ -89,6 +90,19 @@ TEST_F(BotIdentity, DecisionAfterTheCountdownUsesTheBands) {
     AddMatch(500);
     EXPECT_EQ(gm().currentPlayerSkill, c.decided) << c.sum;
     EXPECT_EQ(Pref("PlayerSkill"), static_cast<int>(c.decided)) << c.sum;
+  }
+}
+
+// The sum lives in the profile, where a hand edit can put anything: it saturates, never wraps.
+TEST_F(BotIdentity, AHandEditedHugeSumSaturatesInsteadOfWrappingRound) {
+  Boot();
+  for (int stored : {std::numeric_limits<int>::max() - 100, std::numeric_limits<int>::max()}) {
+    prefs.SetInt("Last5ScoreSum", stored);
+    prefs.SetInt("SkillPlayCount", 2);
+    gm().currentPlayerSkill = Skill::Beginner;
+    AddMatch(5000);
+    EXPECT_EQ(gm().currentPlayerSkill, Skill::Professional) << stored;
+    EXPECT_EQ(Pref("Last5ScoreSum"), 0) << stored;
   }
 }
 

@@ -128,6 +128,24 @@ TEST_F(ConfigTest, EachKindOfProblemNamesFileKeyAndExpectation) {
        "spawn: expected [x, y] (2 numbers), found an array of 1"},
       {R"({"camera": [1, 2, "z"]})", [](ConfigReader& r) { r.Vec3("camera"); },
        "camera: expected [x, y, z] (3 numbers), found an array of 3"},
+      // Components are floats like Float(): none beyond the float range (an infinity once stored).
+      {R"({"size": [0.5, 1e300, 0.5]})", [](ConfigReader& r) { r.Vec3("size"); },
+       "size[1]: expected a number within"},
+      {R"({"size": [1e300, 0.5, 0.5]})", [](ConfigReader& r) { r.Vec3("size"); },
+       "size[0]: expected a number within"},
+      {R"({"spawn": [-1e39, 0]})", [](ConfigReader& r) { r.Vec2("spawn"); }, "spawn[0]: expected a number within"},
+      {R"({"size": [0.5, 0.5, 12]})", [](ConfigReader& r) { r.Vec3("size", {.min = 0, .max = 10}); },
+       "size[2]: expected a number from 0 to 10, found 12"},
+      {R"({"spawn": [3, -0.5]})", [](ConfigReader& r) { r.Vec2("spawn", {.min = 0}); },
+       "spawn[1]: expected a number >= 0, found -0.5"},
+      {R"({"boards": [1]})", [](ConfigReader& r) { r.Members("boards"); },
+       "boards: expected an object, found an array of 1"},
+      {R"({"boards": {"com.game.best": {"player[1]": "many"}}})",
+       [](ConfigReader& r) {
+         for (auto& [board, rows] : r.Members("boards"))
+           for (auto& [user, v] : rows.Members()) v.Int64("");
+       },
+       "boards.com.game.best.player[1]: expected an integer, found \"many\""},
       {R"({"arena": 5})", [](ConfigReader& r) { r.Float("arena.width"); },
        "arena: expected an object, found 5"},
       {R"({"stages": {"time": 1}})", [](ConfigReader& r) { r.Int("stages[0].time"); },
@@ -156,6 +174,58 @@ TEST_F(ConfigTest, EachKindOfProblemNamesFileKeyAndExpectation) {
     EXPECT_FALSE(r.ok()) << c.message;
     EXPECT_EQ(r.error().rfind(path + ": " + c.message, 0), 0u) << "got:    " << r.error() << "\nwanted: " << c.message;
   }
+}
+
+TEST_F(ConfigTest, MembersReadKeysThatLookLikePaths) {
+  ConfigReader r = ConfigReader::FromText(R"({"boards": {"com.game.best": {"a.b": 3, "c[0]": -4}, "x": {}}})", "s.json");
+  std::vector<std::string> seen;
+  for (auto& [board, rows] : r.Members("boards"))
+    for (auto& [user, v] : rows.Members()) seen.push_back(board + "/" + user + "=" + std::to_string(v.Int64("")));
+  EXPECT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(seen, (std::vector<std::string>{"com.game.best/a.b=3", "com.game.best/c[0]=-4"}));
+  EXPECT_EQ(r.Vec3("missing", {.min = 0}, Vec3{1, 2, 3}), (Vec3{1, 2, 3}));
+}
+
+// Files nested too deep or grown too big are refused before anything walks them, with the usual
+// one line; a byte-order mark in front is no error.
+TEST_F(ConfigTest, DepthAndSizeAreBoundedAndAByteOrderMarkIsSkipped) {
+  struct Case {
+    std::string text;
+    const char* expect;  // in the error; "" = reads fine
+  };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string deepObject = [] {
+    std::string t;
+    for (int i = 0; i < 70; ++i) t += "{\"a\": ";
+    t += "1";
+    for (int i = 0; i < 70; ++i) t += "}";
+    return t;
+  }();
+  const std::string allowed = "{\"v\": " + std::string(60, '[') + std::string(60, ']') + "}";
+  const Case cases[] = {
+      {deep, ":1:65: arrays and objects nested deeper than 64 levels"},
+      {deepObject, "nested deeper than 64 levels"},
+      {"{\"v\": \"[[[[\" /* {{{{ */, \"w\": 1}", ""},  // brackets in strings and comments do not count
+      {allowed, ""},
+      {"\xEF\xBB\xBF{\"v\": 1}", ""},
+  };
+  for (const Case& c : cases) {
+    ConfigReader r = ConfigReader::Load(Write("deep.json", c.text));
+    if (*c.expect == 0) {
+      EXPECT_TRUE(r.ok()) << r.error();
+    } else {
+      EXPECT_NE(r.error().find(c.expect), std::string::npos) << r.error();
+    }
+  }
+  // Too large: refused without being parsed.
+  std::string big(17u << 20, ' ');
+  big.front() = '[';
+  big.back() = ']';
+  ConfigReader r = ConfigReader::Load(Write("big.json", big));
+  EXPECT_NE(r.error().find("larger than"), std::string::npos) << r.error();
+  // Not a file at all.
+  ConfigReader d = ConfigReader::Load(dir.str());
+  EXPECT_NE(d.error().find("not a regular file"), std::string::npos) << d.error();
 }
 
 TEST_F(ConfigTest, MissingFileIsAnError) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -147,7 +149,7 @@ TEST_F(RemoteConfigTest, MissingFileIsAnEmptySuccessfulFetchAndDefaultsApply) {
 
 TEST_F(RemoteConfigTest, TypedGettersReadTheFileAndFallBackOnWhatDoesNotParse) {
   Write(R"({"MaxBreakTime": 250, "Text": "12x", "Ratio": 1.5, "Whole": 3.0, "On": true, "Yes": "TRUE",
-            "Nested": {"a": 1}})");
+            "Nested": {"a": 1}, "Huge": 1e300, "Big": -1e19, "Inf": "inf", "NaN": "-nan"})");
   LocalRemoteConfig rc(dir.str());
   int updates = 0;
   rc.SetOnUpdated([&] { ++updates; });
@@ -167,7 +169,13 @@ TEST_F(RemoteConfigTest, TypedGettersReadTheFileAndFallBackOnWhatDoesNotParse) {
                                          {"Whole", "3.0", 3, 3, false},
                                          {"On", "true", -1, -1, true},
                                          {"Yes", "TRUE", -1, -1, true},
-                                         {"Nested", R"({"a":1})", -1, -1, false}}) {
+                                         {"Nested", R"({"a":1})", -1, -1, false},
+                                         // Beyond int64 (or no number at all): the fallback, never a
+                                         // conversion that overflows.
+                                         {"Huge", "1e+300", -1, 1e300, false},
+                                         {"Big", "-1e+19", -1, -1e19, false},
+                                         {"Inf", "inf", -1, -1, false},
+                                         {"NaN", "-nan", -1, -1, false}}) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(rc.GetString(c.key), c.text);
     EXPECT_EQ(rc.GetInt(c.key, -1), c.asInt);
@@ -183,6 +191,7 @@ TEST_F(RemoteConfigTest, MalformedFileFailsTheFetchAndKeepsTheActiveValues) {
   Write("{ not json");
   EXPECT_FALSE(FetchNow(rc));
   EXPECT_EQ(rc.GetInt("MaxBreakTime", 0), 300);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "remote_config.json.bad")) << "set aside like every user file";
   Write("[1, 2]");
   EXPECT_FALSE(FetchNow(rc));
 }

@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -355,7 +358,10 @@ void MakeRandomBytes(const fs::path& dir) {
   WriteFile(dir / "profile.db-wal", RandomBytes(3000, 8));
 }
 void MakeTextFile(const fs::path& dir) { WriteFile(dir / "profile.db", "Coin=1000000\nGem=5\n"); }
-void MakeEmptyFile(const fs::path& dir) { WriteFile(dir / "profile.db", ""); }
+void MakeEmptyFileWithJournal(const fs::path& dir) {
+  WriteFile(dir / "profile.db", "");
+  WriteFile(dir / "profile.db-wal", RandomBytes(5000, 9));
+}
 void MakeTruncatedDatabase(const fs::path& dir) {
   {
     PlayerPrefs prefs(dir.string());
@@ -372,6 +378,14 @@ void MakeForeignDatabase(const fs::path& dir) {
   sqlite3_open((dir / "profile.db").c_str(), &db);
   sqlite3_exec(db, "PRAGMA application_id=1234; CREATE TABLE t(a); INSERT INTO t VALUES(1);", nullptr, nullptr,
                nullptr);
+  sqlite3_close(db);
+}
+// Another program's database that never set an application id (most don't).
+void MakeUnmarkedForeignDatabase(const fs::path& dir) {
+  sqlite3* db = nullptr;
+  sqlite3_open((dir / "profile.db").c_str(), &db);
+  sqlite3_exec(db, "CREATE TABLE notes(id INTEGER PRIMARY KEY, text); INSERT INTO notes(text) VALUES('keep me');",
+               nullptr, nullptr, nullptr);
   sqlite3_close(db);
 }
 
@@ -417,9 +431,10 @@ TEST_P(PlayerPrefsDamagedFile, IsSetAsideAndAFreshProfileStartsWithOneWarning) {
 INSTANTIATE_TEST_SUITE_P(Cases, PlayerPrefsDamagedFile,
                          ::testing::Values(DamagedCase{"RandomBytes", MakeRandomBytes},
                                            DamagedCase{"TextFile", MakeTextFile},
-                                           DamagedCase{"EmptyFile", MakeEmptyFile},
+                                           DamagedCase{"EmptyFileWithJournal", MakeEmptyFileWithJournal},
                                            DamagedCase{"TruncatedDatabase", MakeTruncatedDatabase},
-                                           DamagedCase{"ForeignDatabase", MakeForeignDatabase}),
+                                           DamagedCase{"ForeignDatabase", MakeForeignDatabase},
+                                           DamagedCase{"UnmarkedForeignDatabase", MakeUnmarkedForeignDatabase}),
                          [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PlayerPrefsDamage, DamageFoundByALaterWriteKeepsEveryValue) {
@@ -477,6 +492,335 @@ TEST(PlayerPrefsDamage, UnusableDirectoryGivesAnInMemoryProfile) {
     EXPECT_EQ(log.lines.size(), 1u);
   }
   EXPECT_TRUE(fs::is_directory(dir.path() / "withDirAsFile" / "profile.db"));
+}
+
+std::vector<std::string> FileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+bool AnyNameHas(const fs::path& dir, const std::string& part) {
+  for (const std::string& n : FileNames(dir))
+    if (n.find(part) != std::string::npos) return true;
+  return false;
+}
+
+pid_t DeadPid() {
+  pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  waitpid(pid, nullptr, 0);
+  return pid;
+}
+
+// A profile whose journal holds its latest writes: the writer was killed before it closed.
+void WriteAndKill(const fs::path& dir, int writes) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    SetLogQuiet(true);
+    PlayerPrefs prefs(dir.string());
+    for (int i = 0; i < writes; ++i) {
+      std::string key = "k";
+      key += std::to_string(i);
+      prefs.SetInt(key, i);
+    }
+    kill(getpid(), SIGKILL);
+    _exit(1);
+  }
+  waitpid(pid, nullptr, 0);
+}
+
+// What an interrupted first start can leave behind, by this build or an older one: none of it is
+// damage, so nothing is set aside and nobody is warned.
+TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDamage) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::map<std::string, std::string> kept;  // values the leftover held
+  };
+  const Case cases[] = {
+      {"EmptyFile", [](const fs::path& d) { WriteFile(d / "profile.db", ""); }, {}},
+      {"EmptyFileAndEmptyJournal",
+       [](const fs::path& d) {
+         for (const char* f : {"profile.db", "profile.db-wal", "profile.db-shm"}) WriteFile(d / f, "");
+       },
+       {}},
+      {"TemporaryFileOfADeadCreator",
+       [](const fs::path& d) {
+         const std::string tmp = "profile.db.new-" + std::to_string(DeadPid()) + "-0-1";
+         WriteFile(d / tmp, RandomBytes(4096, 3));
+         WriteFile(d / (tmp + "-journal"), RandomBytes(512, 4));
+       },
+       {}},
+      // The journal of a profile someone deleted: it must not be replayed into the fresh one.
+      {"JournalWithoutItsFile",
+       [](const fs::path& d) {
+         WriteAndKill(d, 5);
+         fs::remove(d / "profile.db");
+       },
+       {}},
+      {"UnmarkedTableOfAnOlderBuild",
+       [](const fs::path& d) {
+         sqlite3* db = nullptr;
+         sqlite3_open((d / "profile.db").c_str(), &db);
+         sqlite3_exec(db,
+                      "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value) WITHOUT ROWID;"
+                      "INSERT INTO prefs VALUES('Coin', 0, 77);",
+                      nullptr, nullptr, nullptr);
+         sqlite3_close(db);
+       },
+       {{"Coin", "0:77"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    c.make(dir.path());
+    {
+      LogCapture log;
+      PlayerPrefs prefs(dir.str());
+      EXPECT_TRUE(log.lines.empty()) << log.lines.front();
+      EXPECT_TRUE(prefs.IsPersistent());
+      EXPECT_TRUE(prefs.SaveProblem().empty());
+      EXPECT_TRUE(prefs.SetAsidePath().empty());
+      EXPECT_EQ(Snapshot(prefs), c.kept);
+      prefs.SetInt("Gem", 4);
+      EXPECT_FALSE(prefs.HasUnsavedChanges());
+    }
+    EXPECT_FALSE(AnyNameHas(dir.path(), "corrupt"));
+    EXPECT_FALSE(AnyNameHas(dir.path(), ".new-")) << "temporary files are cleaned up";
+    PlayerPrefs again(dir.str());
+    EXPECT_EQ(again.GetInt("Gem"), 4);
+    // The file is marked as ours now.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(again.FilePath().c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA application_id", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 0x4D753344);
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+  }
+}
+
+// First starts killed at every moment of making the profile: the next start never finds a
+// half-made file it would have to set aside.
+TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile) {
+  std::mt19937 rng(11);
+  int setAside = 0, warned = 0;
+  for (int round = 0; round < 40; ++round) {
+    TempDir dir;
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SetLogQuiet(true);
+      PlayerPrefs prefs(dir.str());
+      prefs.SetInt("Coin", 1);
+      _exit(0);
+    }
+    usleep(static_cast<useconds_t>(rng() % 4000));
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    LogCapture log;
+    PlayerPrefs prefs(dir.str());
+    warned += log.lines.empty() ? 0 : 1;
+    setAside += prefs.SetAsidePath().empty() ? 0 : 1;
+    EXPECT_TRUE(prefs.IsPersistent());
+  }
+  EXPECT_EQ(warned, 0);
+  EXPECT_EQ(setAside, 0);
+}
+
+TEST(PlayerPrefsDamage, ADamagedJournalIsToldAndKeptWhileAJournalCutShortIsNot) {
+  constexpr size_t kFrame = 24 + 4096;
+  struct Case {
+    const char* name;
+    std::function<void(std::string& wal)> damage;
+    bool told;
+  };
+  const Case cases[] = {
+      {"HeaderMagic", [](std::string& w) { w[1] ^= 0x40; }, true},
+      {"HeaderSalt", [](std::string& w) { w[17] ^= 0x01; }, true},
+      {"PageOfAFrameInTheMiddle", [](std::string& w) { w[32 + 3 * kFrame + 24 + 700] ^= 0x10; }, true},
+      {"LastFrameCutShort", [](std::string& w) { w.resize(w.size() - 2000); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WriteAndKill(dir.path(), 30);
+    const fs::path wal = dir.path() / "profile.db-wal";
+    std::string bytes = ReadFile(wal);
+    ASSERT_GT(bytes.size(), 32 + 10 * kFrame) << "the journal should hold the writes";
+    c.damage(bytes);
+    WriteFile(wal, bytes);
+    LogCapture log;
+    {
+      PlayerPrefs prefs(dir.str());
+      ASSERT_EQ(log.lines.size(), c.told ? 1u : 0u);
+      if (c.told) {
+        EXPECT_NE(log.lines[0].find("journal"), std::string::npos) << log.lines[0];
+      }
+      EXPECT_TRUE(prefs.IsPersistent());
+      EXPECT_TRUE(prefs.SetAsidePath().empty());
+      if (!c.told) {
+        EXPECT_EQ(prefs.GetInt("k20"), 20);
+      }
+      prefs.SetInt("after", 1);
+    }
+    bool kept = false;
+    for (const std::string& n : FileNames(dir.path()))
+      if (n.rfind("profile.db-wal.corrupt-", 0) == 0) kept = ReadFile(dir.path() / n) == bytes;
+    EXPECT_EQ(kept, c.told);
+    PlayerPrefs again(dir.str());
+    EXPECT_EQ(again.GetInt("after"), 1);
+    EXPECT_EQ(log.lines.size(), c.told ? 1u : 0u);
+  }
+}
+
+// Runs `body` in a child process and gives what it reported: "" when all its checks held. With
+// `unprivileged`, a root test run drops to the "nobody" user first, so that file modes hold.
+std::string InChild(bool unprivileged, const std::function<std::string()>& body) {
+  int out[2];
+  if (pipe(out) != 0) return "no pipe";
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(out[0]);
+    std::string report;
+    if (unprivileged && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+      report = "cannot leave root";
+    } else {
+      report = body();
+    }
+    if (report.empty()) report = "ok";
+    if (write(out[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(0);
+  }
+  close(out[1]);
+  std::string report;
+  char buf[512];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return "the child died, status " + std::to_string(status);
+  return report == "ok" ? "" : report;
+}
+
+// Checks made in a child process, collected as text.
+struct ChildChecks {
+  std::string failures;
+  void operator()(bool ok, const std::string& what) {
+    if (!ok) failures += what + "\n";
+  }
+};
+
+// The player's profile from the issue that found this: coins and two hundred keys.
+void WritePlayerProfile(const fs::path& dir) {
+  PlayerPrefs prefs(dir.string());
+  for (int i = 0; i < 200; ++i) prefs.SetInt("Key" + std::to_string(i), i);
+  prefs.SetInt("Coin", 12345);
+}
+
+TEST(PlayerPrefsUnwritable, AProfileThatCannotBeWrittenKeepsWhatWasReadAndPlaysOnInMemory) {
+  struct Case {
+    const char* name;
+    bool unprivileged;
+    std::function<void(const fs::path& dir)> before;  // in this process, after the profile is written
+    std::function<void()> inChild;                    // in the child, before the profile is opened
+  };
+  const Case cases[] = {
+      {"ReadOnlyFile",
+       true,
+       [](const fs::path& d) {
+         fs::permissions(d, fs::perms::all);
+         fs::permissions(d / "profile.db", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+       },
+       {}},
+      {"ReadOnlyDirectory",
+       true,
+       [](const fs::path& d) {
+         fs::permissions(d / "profile.db",
+                         fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+         fs::permissions(d, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+       },
+       {}},
+      {"FullDisk",
+       false,
+       {},
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         rlimit none{0, RLIM_INFINITY};
+         setrlimit(RLIMIT_FSIZE, &none);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    WritePlayerProfile(dir.path());
+    if (c.before) c.before(dir.path());
+    const std::string report = InChild(c.unprivileged, [&] {
+      if (c.inChild) c.inChild();
+      ChildChecks check;
+      LogCapture log;
+      SetLogQuiet(true);
+      PlayerPrefs prefs(dir.str());
+      check(prefs.Count() == 201, "read " + std::to_string(prefs.Count()) + " keys, not 201");
+      check(prefs.GetInt("Coin") == 12345, "Coin is " + std::to_string(prefs.GetInt("Coin")));
+      check(!prefs.SaveProblem().empty(), "no save problem is shown");
+      check(log.lines.size() == 1, std::to_string(log.lines.size()) + " warnings at the start, not 1");
+      prefs.SetInt("Coin", 99);
+      prefs.SetString("PlayerNickname", "Mia");
+      prefs.DeleteKey("Key7");
+      check(prefs.GetInt("Coin") == 99 && prefs.GetString("PlayerNickname") == "Mia" && !prefs.HasKey("Key7"),
+            "changes are not kept in memory");
+      check(prefs.HasUnsavedChanges(), "the changes are not reported as unsaved");
+      check(log.lines.size() == 1, std::to_string(log.lines.size()) + " warnings after the writes, not 1");
+      return check.failures;
+    });
+    EXPECT_EQ(report, "");
+    fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+    fs::permissions(dir.path() / "profile.db", fs::perms::owner_read | fs::perms::owner_write);
+    // The file on the disk is as it was.
+    LogCapture log;
+    PlayerPrefs after(dir.str());
+    EXPECT_TRUE(log.lines.empty());
+    EXPECT_EQ(after.Count(), 201u);
+    EXPECT_EQ(after.GetInt("Coin"), 12345);
+    EXPECT_FALSE(AnyNameHas(dir.path(), "corrupt"));
+  }
+}
+
+TEST(PlayerPrefsUnwritable, ADiskThatFillsUpDuringTheGameLosesNothingOnceItHasRoomAgain) {
+  TempDir dir;
+  WritePlayerProfile(dir.path());
+  const std::string report = InChild(false, [&] {
+    ChildChecks check;
+    LogCapture log;
+    SetLogQuiet(true);
+    PlayerPrefs prefs(dir.str());
+    check(prefs.IsPersistent() && prefs.SaveProblem().empty(), "the profile did not open for writing");
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit full{0, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &full);
+    prefs.SetInt("Coin", 500);
+    prefs.SetInt("Gem", 3);
+    prefs.DeleteKey("Key3");
+    check(prefs.HasUnsavedChanges() && !prefs.SaveProblem().empty(), "the failed writes are not reported");
+    check(log.lines.size() == 1, std::to_string(log.lines.size()) + " warnings while the disk is full, not 1");
+    rlimit room{RLIM_INFINITY, RLIM_INFINITY};
+    setrlimit(RLIMIT_FSIZE, &room);
+    prefs.SetInt("Trophy", 8);
+    check(!prefs.HasUnsavedChanges() && prefs.SaveProblem().empty(), "the next write did not save the profile");
+    return check.failures;
+  });
+  EXPECT_EQ(report, "");
+  PlayerPrefs after(dir.str());
+  EXPECT_EQ(after.GetInt("Coin"), 500);
+  EXPECT_EQ(after.GetInt("Gem"), 3);
+  EXPECT_EQ(after.GetInt("Trophy"), 8);
+  EXPECT_FALSE(after.HasKey("Key3"));
+  EXPECT_EQ(after.Count(), 202u);
 }
 
 // Restores an environment variable when it goes.

@@ -1,7 +1,12 @@
 #include "platform/device/device_files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -21,31 +26,51 @@ double SystemWallClock() {
   return duration<double>(system_clock::now().time_since_epoch()).count();
 }
 
-std::optional<std::string> ReadTextFile(const std::string& path) {
+std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes) {
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return std::nullopt;
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
+  std::string text;
+  char chunk[16 * 1024];
+  while (in.read(chunk, sizeof chunk) || in.gcount() > 0) {
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes) {
+      LogWarn("Device", "{} is larger than {} bytes; it is not read", path, maxBytes);
+      return std::nullopt;
+    }
+  }
   if (in.bad()) return std::nullopt;
-  return ss.str();
+  return text;
 }
 
 bool WriteTextFileAtomic(const std::string& path, const std::string& text) {
   const std::string tmp = path + ".tmp";
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out) {
-      LogWarn("Device", "cannot write {}", tmp);
-      return false;
-    }
-    out << text;
-    out.flush();
-    if (!out) {
-      LogWarn("Device", "writing {} failed", tmp);
-      return false;
-    }
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    LogWarn("Device", "cannot write {}: {}", tmp, std::strerror(errno));
+    return false;
   }
+  // Written and on the disk before it takes the old file's place: a crash leaves one or the other.
+  size_t done = 0;
+  int err = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      err = n < 0 ? errno : EIO;
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
   std::error_code ec;
+  if (err != 0) {
+    LogWarn("Device", "writing {} failed: {}", tmp, std::strerror(err));
+    fs::remove(tmp, ec);  // a half-written (or empty) temporary file is of no use to anyone
+    return false;
+  }
   fs::rename(tmp, path, ec);
   if (ec) {
     LogWarn("Device", "cannot replace {}: {}", path, ec.message());

@@ -2,6 +2,7 @@
 // Small file and clock helpers shared by the local device services. Everything they keep lives in
 // the data directory; writes of whole files go through a temporary file and a rename so that a
 // crash leaves either the old or the new file, never half of one.
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,9 +15,13 @@ using WallClock = std::function<double()>;
 // The system clock as a WallClock.
 double SystemWallClock();
 
-// The whole content of a file, or nullopt when it cannot be read.
-std::optional<std::string> ReadTextFile(const std::string& path);
-// Replaces the file with `text` (temporary file + rename); false with a warning on failure.
+// The largest user file read (the biggest the game writes is a few hundred kB).
+inline constexpr size_t kMaxUserFileBytes = 16u << 20;
+
+// The whole content of a regular file, or nullopt when it cannot be read or is larger than maxBytes.
+std::optional<std::string> ReadTextFile(const std::string& path, size_t maxBytes = kMaxUserFileBytes);
+// Replaces the file with `text` (temporary file, flushed to the disk, then a rename); false with a
+// warning on failure, when the temporary file is removed again and the old file stays as it was.
 bool WriteTextFileAtomic(const std::string& path, const std::string& text);
 // dataDir/name, creating dataDir if needed.
 std::string DataFilePath(const std::string& dataDir, const std::string& name);

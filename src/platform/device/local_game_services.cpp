@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/config.h"
 #include "platform/device/device_files.h"
 #include "platform/device/player_picture.h"
 #include "platform/log.h"
@@ -84,43 +85,52 @@ void LocalGameServices::EnsureBoard(const std::string& boardId) {
 void LocalGameServices::LoadOrCreate() {
   std::error_code ec;
   if (std::filesystem::exists(path_, ec)) {
-    auto text = ReadTextFile(path_);
-    json j = text ? json::parse(*text, nullptr, false) : json();
-    bool ok = j.is_object() && j.contains("local") && j["local"].is_object() && j.contains("players") &&
-              j["players"].is_array();
-    if (ok) {
-      local_ = {j["local"].value("id", ""), j["local"].value("name", config.localName)};
-      ok = !local_.id.empty();
-      for (const auto& p : j["players"]) {
-        if (!p.is_object() || !p.contains("id") || !p["id"].is_string()) {
-          ok = false;
-          break;
-        }
-        players_.push_back({p["id"].get<std::string>(), p.value("name", "")});
-      }
-      for (const auto& f : j.value("friends", json::array()))
-        if (f.is_string()) friends_.insert(f.get<std::string>());
-      for (const auto& b : j.value("generated_boards", json::array()))
-        if (b.is_string()) generatedBoards_.insert(b.get<std::string>());
-      const json boards = j.value("boards", json::object());
-      for (const auto& [board, rows] : boards.items())
-        if (rows.is_object())
-          for (const auto& [user, v] : rows.items())
-            if (v.is_number_integer()) table_.Set(board, user, v.get<int64_t>());
-      signedOut_ = j.value("signed_out", false);
-      friendsAccess_ = j.value("friends_access", false);
-    }
-    if (ok) return;
-    LogWarn("GameServices", "{} is damaged; it is kept as {}.bad and a new store is made", path_, path_);
+    std::string why;
+    if (Read(why)) return;
+    LogWarn("GameServices", "the store is damaged ({}); it is kept as {}.bad and a new store is made", why, path_);
     std::filesystem::rename(path_, path_ + ".bad", ec);
-    players_.clear();
-    friends_.clear();
-    generatedBoards_.clear();
-    table_.boards.clear();
-    signedOut_ = false;
   }
   Generate();
   Save();
+}
+
+// Reads the store, checking the kind of every value; nothing changes unless all of it is sound.
+bool LocalGameServices::Read(std::string& why) {
+  ConfigReader r = ConfigReader::Load(path_);
+  ConfigReader local = r.Object("local");
+  Player me;
+  me.id = local.String("id", {.nonEmpty = true});
+  me.name = local.Has("name") ? local.String("name") : config.localName;
+  std::vector<Player> players;
+  for (ConfigReader& p : r.Array("players")) {
+    Player player;
+    player.id = p.String("id");
+    player.name = p.Has("name") ? p.String("name") : std::string();
+    players.push_back(std::move(player));
+  }
+  std::set<std::string> friends, generated;
+  if (r.Has("friends"))
+    for (std::string& f : r.StringArray("friends")) friends.insert(std::move(f));
+  if (r.Has("generated_boards"))
+    for (std::string& b : r.StringArray("generated_boards")) generated.insert(std::move(b));
+  LeaderboardTable table;
+  if (r.Has("boards"))
+    for (auto& [board, rows] : r.Members("boards"))
+      for (auto& [user, value] : rows.Members()) table.Set(board, user, value.Int64(""));
+  const bool signedOut = r.Has("signed_out") && r.Bool("signed_out");
+  const bool friendsAccess = r.Has("friends_access") && r.Bool("friends_access");
+  if (!r.ok()) {
+    why = r.error();
+    return false;
+  }
+  local_ = std::move(me);
+  players_ = std::move(players);
+  friends_ = std::move(friends);
+  generatedBoards_ = std::move(generated);
+  table_ = std::move(table);
+  signedOut_ = signedOut;
+  friendsAccess_ = friendsAccess;
+  return true;
 }
 
 bool LocalGameServices::Save() const {

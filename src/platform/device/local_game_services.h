@@ -60,6 +60,7 @@ class LocalGameServices : public GameServices {
     std::string name;
   };
   void LoadOrCreate();
+  bool Read(std::string& why);
   void Generate();
   void EnsureBoard(const std::string& boardId);
   bool Save() const;

@@ -2,14 +2,11 @@
 
 #include <filesystem>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/device/device_files.h"
+#include "platform/json_file.h"
 #include "platform/log.h"
 
 namespace mu {
-
-using nlohmann::json;
 
 LocalRemoteConfig::LocalRemoteConfig(const std::string& dataDir)
     : path_(DataFilePath(dataDir, "remote_config.json")) {}
@@ -17,21 +14,19 @@ LocalRemoteConfig::LocalRemoteConfig(const std::string& dataDir)
 bool LocalRemoteConfig::ReadFile(std::map<std::string, std::string>& out) const {
   std::error_code ec;
   if (!std::filesystem::exists(path_, ec)) return true;
-  auto text = ReadTextFile(path_);
-  if (!text) {
-    LogWarn("RemoteConfig", "cannot read {}", path_);
+  std::string error;
+  std::optional<nlohmann::ordered_json> j = ReadJsonFile(path_, &error, kMaxUserFileBytes);
+  if (j && !j->is_object()) error = path_ + ": expected a JSON object of key to value, found " + DescribeJson(*j);
+  if (!j || !j->is_object()) {
+    // Set aside like every damaged user file, so one warning says it and the next fetch is clean.
+    LogWarn("RemoteConfig", "{}; the file is kept as {}.bad and the values already active stay", error, path_);
+    std::filesystem::rename(path_, path_ + ".bad", ec);
     return false;
   }
-  json j = json::parse(*text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    LogWarn("RemoteConfig", "{}: expected a JSON object of key to value", path_);
-    return false;
-  }
-  for (auto& [key, value] : j.items()) {
-    if (value.is_string())
-      out[key] = value.get<std::string>();
-    else
-      out[key] = value.dump(-1, ' ', false, json::error_handler_t::replace);
+  for (auto it = j->begin(); it != j->end(); ++it) {
+    const auto& value = it.value();
+    out[it.key()] = value.is_string() ? value.get<std::string>()
+                                      : value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
   return true;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Remote configuration of desktop builds: dataDir/remote_config.json, an optional JSON object of
 // key → value (texts, numbers, booleans; anything else is kept as its JSON text). A missing file
-// is a successful fetch with no values; a malformed one fails the fetch with a warning and keeps
-// the values already active.
+// is a successful fetch with no values; a malformed one (or one nested too deep or too large) fails
+// the fetch with one warning, is kept as remote_config.json.bad, and the values already active stay.
 #include <string>
 
 #include "platform/device/callback_queue.h"

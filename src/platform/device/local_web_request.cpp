@@ -45,7 +45,7 @@ WebResponse LocalWebRequest::Answer(const std::string& url) const {
       r.status = 404;
     } else if (size > maxFileBytes) {
       r.error = "file too large";
-    } else if (auto text = ReadTextFile(*path)) {
+    } else if (auto text = ReadTextFile(*path, static_cast<size_t>(maxFileBytes))) {
       r.ok = true;
       r.status = 200;
       r.text = std::move(*text);

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/config.h"
 #include "platform/log.h"
 
 namespace mu {
@@ -105,18 +106,18 @@ json ToJsonValue(const LocalNotification& n) {
   return {{"id", n.id},          {"channel", n.channelId},   {"title", n.title}, {"text", n.text},
           {"small_icon", n.smallIcon}, {"large_icon", n.largeIcon}, {"fire_at", n.fireAt}};
 }
-bool FromJsonValue(const json& j, LocalNotification& n) {
-  if (!j.is_object() || !j.contains("id") || !j["id"].is_number_integer() || !j.contains("fire_at") ||
-      !j["fire_at"].is_number_integer())
-    return false;
-  n.id = j["id"].get<int>();
-  n.fireAt = j["fire_at"].get<int64_t>();
-  n.channelId = j.value("channel", "");
-  n.title = j.value("title", "");
-  n.text = j.value("text", "");
-  n.smallIcon = j.value("small_icon", "");
-  n.largeIcon = j.value("large_icon", "");
-  return true;
+// One notification of the file; every field must be of its kind (the texts may be left out).
+LocalNotification ReadNotification(ConfigReader& r) {
+  LocalNotification n;
+  n.id = r.Int("id");
+  n.fireAt = r.Int64("fire_at");
+  const auto text = [&r](const char* key) { return r.Has(key) ? r.String(key) : std::string(); };
+  n.channelId = text("channel");
+  n.title = text("title");
+  n.text = text("text");
+  n.smallIcon = text("small_icon");
+  n.largeIcon = text("large_icon");
+  return n;
 }
 }  // namespace
 
@@ -133,30 +134,34 @@ std::string NotificationBook::ToJson() const {
   return j.dump(2, ' ', false, json::error_handler_t::replace);
 }
 
-bool NotificationBook::FromJson(const std::string& text) {
-  json j = json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return false;
+bool NotificationBook::FromJson(const std::string& text, const std::string& name, std::string* error) {
+  ConfigReader r = ConfigReader::FromText(text, name);
   std::map<std::string, NotificationChannel> channels;
   std::map<int, LocalNotification> scheduled;
   std::vector<LocalNotification> displayed;
-  for (const auto& c : j.value("channels", json::array())) {
-    if (!c.is_object() || !c.contains("id") || !c["id"].is_string()) return false;
-    NotificationChannel ch;
-    ch.id = c["id"].get<std::string>();
-    ch.name = c.value("name", "");
-    ch.description = c.value("description", "");
-    ch.importance = static_cast<NotificationImportance>(std::clamp(c.value("importance", 1), 0, 2));
-    channels[ch.id] = ch;
+  if (r.ok()) r.Keys();  // the whole file is one object
+  if (r.Has("channels")) {
+    for (ConfigReader& c : r.Array("channels")) {
+      NotificationChannel ch;
+      ch.id = c.String("id");
+      ch.name = c.Has("name") ? c.String("name") : std::string();
+      ch.description = c.Has("description") ? c.String("description") : std::string();
+      ch.importance =
+          static_cast<NotificationImportance>(c.Has("importance") ? c.Int("importance", {.min = 0, .max = 2}) : 1);
+      channels[ch.id] = ch;
+    }
   }
-  for (const auto& v : j.value("scheduled", json::array())) {
-    LocalNotification n;
-    if (!FromJsonValue(v, n)) return false;
-    scheduled[n.id] = n;
+  if (r.Has("scheduled")) {
+    for (ConfigReader& v : r.Array("scheduled")) {
+      LocalNotification n = ReadNotification(v);
+      scheduled[n.id] = n;
+    }
   }
-  for (const auto& v : j.value("displayed", json::array())) {
-    LocalNotification n;
-    if (!FromJsonValue(v, n)) return false;
-    displayed.push_back(n);
+  if (r.Has("displayed"))
+    for (ConfigReader& v : r.Array("displayed")) displayed.push_back(ReadNotification(v));
+  if (!r.ok()) {
+    if (error) *error = r.error();
+    return false;
   }
   channels_ = std::move(channels);
   scheduled_ = std::move(scheduled);

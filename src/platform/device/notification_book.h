@@ -27,9 +27,11 @@ class NotificationBook : public Notifications {
   int64_t NowSeconds() const override;
   void Update(double realDt) override;
 
-  // The whole book as JSON text, and back; FromJson returns false (book unchanged) on bad text.
+  // The whole book as JSON text, and back. FromJson checks the kind of every value and returns
+  // false (book unchanged) on text of the wrong shape, with one line naming `name` and the key in
+  // *error.
   std::string ToJson() const;
-  bool FromJson(const std::string& text);
+  bool FromJson(const std::string& text, const std::string& name = "notifications", std::string* error = nullptr);
 
   WallClock clock;
   size_t maxDisplayed = 50;   // the oldest displayed ones drop out beyond this

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 
 namespace mu {
 
@@ -38,7 +39,9 @@ int64_t RemoteConfig::GetInt(const std::string& key, int64_t fallback) const {
   // "200.0" from a JSON number written as a float still reads as an integer when it is whole.
   double d = 0;
   auto [p2, ec2] = std::from_chars(t.data(), t.data() + t.size(), d);
-  if (ec2 == std::errc() && p2 == t.data() + t.size() && !t.empty() && d == static_cast<double>(static_cast<int64_t>(d)))
+  // Only a whole number inside the int64 range converts (1e300, inf or nan would not fit).
+  if (ec2 == std::errc() && p2 == t.data() + t.size() && !t.empty() && d >= -9223372036854775808.0 &&
+      d < 9223372036854775808.0 && d == std::floor(d))
     return static_cast<int64_t>(d);
   return fallback;
 }
@@ -49,7 +52,8 @@ double RemoteConfig::GetDouble(const std::string& key, double fallback) const {
   const std::string t = Trimmed(*v);
   double out = 0;
   auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-  return ec == std::errc() && p == t.data() + t.size() && !t.empty() ? out : fallback;
+  // "inf" and "nan" read as numbers but are no value a setting can use.
+  return ec == std::errc() && p == t.data() + t.size() && !t.empty() && std::isfinite(out) ? out : fallback;
 }
 
 bool RemoteConfig::GetBool(const std::string& key, bool fallback) const {
