@@ -51,7 +51,7 @@ bool Smoke() {
 // A match running in FFA: bots and food as given (< 0: as configured), the player on the
 // autopilot, no breaks, warmed up.
 struct Match {
-  Match(int bots, int food)
+  Match(int bots, int food, bool warmup = true)
       : engine(mu::EngineConfig{.seed = 42}), world(engine, prefs, mu::DefaultDataDir(), nullptr, Options(bots)) {
     std::string error;
     ok = world.Load(error);
@@ -64,7 +64,7 @@ struct Match {
     world.StartUp();
     world.RunSeconds(world.LoadingSeconds() + 0.05);
     ok = world.PlayFromMenus(GameManager::GameMode::FFA);
-    if (ok) world.RunFrames(kWarmupFrames);
+    if (ok && warmup) world.RunFrames(kWarmupFrames);
   }
   static mu::GameWorldOptions Options(int bots) {
     mu::GameWorldOptions o;
@@ -79,8 +79,9 @@ struct Match {
 };
 
 // One match per size, made once and kept: a 500-bot, 50 000-food arena takes seconds to build.
+std::map<std::pair<int, int>, std::unique_ptr<Match>> matches;
+
 Match& MatchFor(int bots, int food) {
-  static std::map<std::pair<int, int>, std::unique_ptr<Match>> matches;
   auto& m = matches[{bots, food}];
   if (!m) {
     matches.clear();  // one world (and one engine) at a time
@@ -120,6 +121,33 @@ void RunFrames(benchmark::State& state, Match& m) {
 }
 
 void BM_DefaultArena(benchmark::State& state) { RunFrames(state, MatchFor(-1, -1)); }
+
+// Start-up by food count: from a new engine to the first frame of an FFA match of 20 bots (the
+// data files read, the start-up and loading sequences with the food field made, the menus, the
+// connecting screen, the first frame of play). The world is torn down outside the timing.
+void BM_StartUp(benchmark::State& state) {
+  const int food = static_cast<int>(state.range(0));
+  matches.clear();  // nothing else in memory
+  double total = 0;
+  int64_t runs = 0;
+  for (auto _ : state) {
+    auto t0 = Clock::now();
+    auto m = std::make_unique<Match>(20, food, /*warmup=*/false);
+    if (m->ok) m->engine.Frame(kFrame);
+    double seconds = std::chrono::duration<double>(Clock::now() - t0).count();
+    state.SetIterationTime(seconds);
+    if (!m->ok) {
+      state.SkipWithError("the match did not start");
+      break;
+    }
+    total += seconds;
+    ++runs;
+    m.reset();
+  }
+  double ms = runs ? 1000.0 * total / static_cast<double>(runs) : 0;
+  state.counters["ms"] = ms;
+  state.counters["us_per_food"] = food > 0 ? 1000.0 * ms / food : 0;
+}
 
 void BM_Scaling(benchmark::State& state) {
   RunFrames(state, MatchFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
@@ -287,6 +315,13 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
 void RegisterAll() {
   const bool smoke = Smoke();
   benchmark::RegisterBenchmark("BM_DefaultArena", BM_DefaultArena)->Unit(benchmark::kMillisecond);
+  auto* startUp = benchmark::RegisterBenchmark("BM_StartUp", BM_StartUp)
+                      ->ArgNames({"food"})
+                      ->UseManualTime()
+                      ->Iterations(1)
+                      ->Unit(benchmark::kMillisecond);
+  for (int food : {2500, 12500, 25000, 50000, 100000, 200000})
+    if (!smoke || food <= 2500) startUp->Args({food});
   auto* scaling = benchmark::RegisterBenchmark("BM_Scaling", BM_Scaling)->ArgNames({"bots", "food"});
   auto* bare = benchmark::RegisterBenchmark("BM_BareBox2D", BM_BareBox2D)->ArgNames({"bots", "food"});
   for (int bots : {25, 100, 200, 500})

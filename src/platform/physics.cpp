@@ -49,11 +49,33 @@ float DistanceTo(b2Fixture* f, b2Vec2 p) {
 // them (see physics_collider.cpp).
 struct Proxies : b2Fixture {
   static int32 Count(b2Fixture* f) { return f->*(&Proxies::m_proxyCount); }
+  static int32 Id(b2Fixture* f, int32 i) { return (f->*(&Proxies::m_proxies))[i].proxyId; }
   static void Destroy(b2Fixture* f, b2BroadPhase* bp) { (f->*(&Proxies::DestroyProxies))(bp); }
   static void Create(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
     (f->*(&Proxies::CreateProxies))(bp, xf);
   }
 };
+
+// The broad phase's buffer of moves (proxies made or moved since its last pair search) and its
+// tree are private to Box2D; an explicit instantiation may name a private member, which is how the
+// rebuild below empties the buffer it is about to make stale and marks which proxies the next pair
+// search starts from. Nothing else of Box2D's state is touched this way.
+struct MoveCountTag {
+  using type = int32 b2BroadPhase::*;
+  friend type MemberOf(MoveCountTag);
+};
+struct BroadPhaseTreeTag {
+  using type = b2DynamicTree b2BroadPhase::*;
+  friend type MemberOf(BroadPhaseTreeTag);
+};
+template <typename Tag, typename Tag::type Member>
+struct PrivateMember {
+  friend typename Tag::type MemberOf(Tag) { return Member; }
+};
+template struct PrivateMember<MoveCountTag, &b2BroadPhase::m_moveCount>;
+template struct PrivateMember<BroadPhaseTreeTag, &b2BroadPhase::m_tree>;
+int32& BufferedMoves(b2BroadPhase& bp) { return bp.*MemberOf(MoveCountTag{}); }
+b2DynamicTree& BroadPhaseTree(b2BroadPhase& bp) { return bp.*MemberOf(BroadPhaseTreeTag{}); }
 
 // Walks a layer's query tree; every entry is a live collider of that layer.
 struct OverlapQuery {
@@ -276,6 +298,11 @@ void PhysicsWorld::RebuildTrees() {
   // proxy ids at its next update; pairs are looked for again at the next step and the existing
   // ones are found again, so no contact begins or ends because of this.
   b2BroadPhase& bp = contactManager().m_broadPhase;
+  // Every proxy goes, so every buffered move would be struck out; Box2D strikes each one by
+  // scanning the whole buffer, and after loading the buffer holds every new shape (a 50 000-food
+  // field took seconds). Emptied first, each proxy leaves in one tree removal. The pair search of
+  // the next step sees the same proxies in the same order (it skips struck-out entries anyway).
+  BufferedMoves(bp) = 0;
   rebuild_.clear();
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
@@ -284,6 +311,21 @@ void PhysicsWorld::RebuildTrees() {
         Proxies::Destroy(f, &bp);
       }
   for (b2Fixture* f : rebuild_) Proxies::Create(f, &bp, f->GetBody()->GetTransform());
+  // Box2D keeps a pair only when one side is on a dynamic body, and a pair search started from
+  // every proxy that side has finds them all. So only those proxies stay in the move buffer (in
+  // the same order); the others are marked as standing still, as if the search had seen them.
+  // Otherwise the next step would search from every food item, at 50 000 items the larger part
+  // of the start-up, for pairs it then throws away.
+  BufferedMoves(bp) = 0;
+  b2DynamicTree& tree = BroadPhaseTree(bp);
+  for (b2Fixture* f : rebuild_) {
+    const bool pairsFromHere = f->GetBody()->GetType() == b2_dynamicBody;
+    for (int32 i = 0; i < Proxies::Count(f); ++i) {
+      int32 id = Proxies::Id(f, i);
+      if (pairsFromHere) bp.TouchProxy(id);
+      else tree.ClearMoved(id);
+    }
+  }
   rebuild_.clear();
   KickNewContacts();
   for (const auto& b : bodies_)
