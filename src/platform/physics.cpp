@@ -291,7 +291,9 @@ void PhysicsWorld::WriteBackTransforms() {
   writingTransforms_ = false;
 }
 
-void PhysicsWorld::RebuildTrees() {
+void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
+
+void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
   fixturesMade_ = 0;
   if (world_->IsLocked()) return;
   // Every proxy out, then back in body order. A contact keeps its fixtures and reads their new
@@ -299,39 +301,105 @@ void PhysicsWorld::RebuildTrees() {
   // ones are found again, so no contact begins or ends because of this.
   b2BroadPhase& bp = contactManager().m_broadPhase;
   // Every proxy goes, so every buffered move would be struck out; Box2D strikes each one by
-  // scanning the whole buffer, and after loading the buffer holds every new shape (a 50 000-food
+  // scanning the whole buffer, and after loading the buffer held every new shape (a 50 000-food
   // field took seconds). Emptied first, each proxy leaves in one tree removal. The pair search of
   // the next step sees the same proxies in the same order (it skips struck-out entries anyway).
+  // Held shapes of a batch that were switched off meanwhile get their fixtures first, so that
+  // they leave with the rest and stay parked (as if made one at a time and parked at once).
+  std::unordered_map<b2Body*, std::vector<Collider*>> byHost;
+  if (held)
+    for (const Held& h : *held) {
+      if (h.collider->ShouldBeLive()) {
+        byHost[h.host].push_back(h.collider);
+      } else {
+        h.collider->Release(h.host, false);
+        h.collider->parked_ = true;  // its proxy goes below and does not come back
+      }
+    }
   BufferedMoves(bp) = 0;
   rebuild_.clear();
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
       if (Proxies::Count(f) > 0) {
-        rebuild_.push_back(f);
         Proxies::Destroy(f, &bp);
+        Collider* c = ColliderOf(f);
+        if (!c || !c->parked_) rebuild_.push_back(f);
       }
-  for (b2Fixture* f : rebuild_) Proxies::Create(f, &bp, f->GetBody()->GetTransform());
-  // Box2D keeps a pair only when one side is on a dynamic body, and a pair search started from
-  // every proxy that side has finds them all. So only those proxies stay in the move buffer (in
-  // the same order); the others are marked as standing still, as if the search had seen them.
-  // Otherwise the next step would search from every food item, at 50 000 items the larger part
-  // of the start-up, for pairs it then throws away.
-  BufferedMoves(bp) = 0;
-  b2DynamicTree& tree = BroadPhaseTree(bp);
-  for (b2Fixture* f : rebuild_) {
-    const bool pairsFromHere = f->GetBody()->GetType() == b2_dynamicBody;
-    for (int32 i = 0; i < Proxies::Count(f); ++i) {
-      int32 id = Proxies::Id(f, i);
-      if (pairsFromHere) bp.TouchProxy(id);
-      else tree.ClearMoved(id);
-    }
+  // The other held shapes get their fixtures now, at the head of their host's list, as if they had
+  // been made one at a time and then taken out with the rest: the trees come out the same.
+  size_t old = 0, count = rebuild_.size();
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (auto it = byHost.find(b); it != byHost.end())
+      for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
+        (*c)->Release(b, false);
+        rebuild_.push_back((*c)->fixture_);
+      }
+    for (; old < count && rebuild_[old]->GetBody() == b; ++old)
+      Proxies::Create(rebuild_[old], &bp, b->GetTransform());
   }
+  SearchPairsFromDynamicBodies(0, rebuild_);
   rebuild_.clear();
+  fixturesMade_ = 0;  // the held ones are in the rebuilt trees too
   KickNewContacts();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).SyncQuery();
+}
+
+void PhysicsWorld::SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added) {
+  // Box2D keeps a pair only when one side is on a dynamic body, and a pair search started from
+  // every proxy of such bodies finds them all. So the new proxies leave the move buffer and are
+  // marked as standing still (as if a search had seen them), and the dynamic bodies' proxies go in
+  // instead, in body order: otherwise the next step would search from every food item, at 50 000
+  // items the larger part of the start-up, for pairs it then throws away.
+  b2BroadPhase& bp = contactManager().m_broadPhase;
+  BufferedMoves(bp) = from;
+  b2DynamicTree& tree = BroadPhaseTree(bp);
+  for (b2Fixture* f : added)
+    if (f->GetBody()->GetType() != b2_dynamicBody)
+      for (int32 i = 0; i < Proxies::Count(f); ++i) tree.ClearMoved(Proxies::Id(f, i));
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody)
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < Proxies::Count(f); ++i) bp.TouchProxy(Proxies::Id(f, i));
+}
+
+void PhysicsWorld::Hold(Collider& c, b2Body* host) {
+  c.held_ = true;
+  c.heldIndex_ = held_.size();
+  held_.push_back({&c, host});
+}
+
+void PhysicsWorld::Unhold(Collider& c) {
+  if (!c.held_) return;
+  c.held_ = false;
+  if (c.heldIndex_ < held_.size() && held_[c.heldIndex_].collider == &c) held_[c.heldIndex_].collider = nullptr;
+}
+
+void PhysicsWorld::BeginShapeBatch(size_t expected) {
+  ++batchDepth_;
+  held_.reserve(held_.size() + expected);
+  childShapes_.reserve(childShapes_.size() + expected);
+}
+
+void PhysicsWorld::EndShapeBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Held> held;
+  held.swap(held_);
+  held.erase(std::remove_if(held.begin(), held.end(), [](const Held& h) { return !h.collider; }), held.end());
+  if (held.empty()) return;
+  // The same rule as for shapes made one at a time (see Step): a big field is put in by a rebuild
+  // of the trees, which then costs one insertion per new shape instead of three tree operations.
+  const auto n = static_cast<int64_t>(held.size());
+  if (!world_->IsLocked() && fixturesMade_ + n >= kRebuildAfter &&
+      (fixturesMade_ + n) * 2 >= world_->GetProxyCount() + n) {
+    Rebuild(&held);
+    return;
+  }
+  // A few: in the order they were made, as if there had been no batch.
+  for (const Held& h : held)
+    if (h.collider->Release(h.host, true)) h.collider->Park();
 }
 
 b2ContactManager& PhysicsWorld::contactManager() {

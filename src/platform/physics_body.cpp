@@ -123,10 +123,13 @@ void Rigidbody::SetType(Type type) {
     LogWarn("Physics", "{}: a static body with {} shapes keeps its type", object_->Path(), colliders_.size());
     return;
   }
-  // Leave the static bookkeeping behind: parked fixtures come back in, spares go.
+  // Leave the static bookkeeping behind: parked fixtures come back in, held ones stop waiting for
+  // the batch (they are made below as the new type's), spares go.
   if (type_ == Type::Static) {
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
       if (c->parked_) c->Unpark();
+      if (c->held_) world_->Unhold(*c);
+    }
     DestroySpares();
   }
   type_ = type;

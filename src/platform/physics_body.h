@@ -95,6 +95,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   bool moving() const { return type_ != Type::Static; }
   // A fixture of a static body left by a destroyed collider, for the next collider of that shape.
   b2Fixture* TakeSpare(int shape);
+  bool HasSpare(int shape) const { return !spare_[shape].empty(); }
   void DestroySpares();
   // The Box2D body a new fixture goes on. A static body with many shapes spreads them over several
   // Box2D bodies at the same place: Box2D walks a body's whole contact list when it pairs shapes, so
