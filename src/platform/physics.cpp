@@ -340,6 +340,9 @@ void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
   SearchPairsFromDynamicBodies(0, rebuild_);
   rebuild_.clear();
   fixturesMade_ = 0;  // the held ones are in the rebuilt trees too
+  // A field went in: room for as many touching pairs as there are shapes, which a match at any
+  // size stays under (a crowded moment late in a match would otherwise grow the lists).
+  contacts_->Reserve(static_cast<size_t>(world_->GetProxyCount()));
   KickNewContacts();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
