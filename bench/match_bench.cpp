@@ -12,7 +12,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -47,6 +49,132 @@ bool Smoke() {
   const char* s = std::getenv("MUNCHORA_BENCH_SMOKE");
   return s && *s && std::strcmp(s, "0") != 0;
 }
+
+// ---- The floors: the same live shapes in a bare b2World ----
+
+struct CountingListener : b2ContactListener {
+  int64_t begins = 0, ends = 0;
+  void BeginContact(b2Contact*) override { ++begins; }
+  void EndContact(b2Contact*) override { ++ends; }
+};
+
+// A copy of the live part of the game's physics world, stepped at the engine's fixed rate inside
+// 1/60 s frames: every body (types, masses, damping, velocities, which are switched on) and every
+// shape taking part in contacts right now (shapes, sensors, filters); eaten food, which the game has
+// taken out of the broad phase, is left out. Each dynamic body is steered towards a cruise velocity
+// (its speed in the game) whose direction turns now and then, as a monster's does.
+//
+// Two layouts of the static shapes: `Layout::OwnBodies` gives every shape of a static body with
+// several shapes a body of its own (the plain way to make a field in Box2D); `Layout::GameHosts`
+// keeps them on the game's host bodies (up to 64 food items on each, all at the field's place).
+struct BareCopy {
+  enum class Layout { OwnBodies, GameHosts };
+  b2World world{{0, 0}};
+  CountingListener listener;
+  struct Mover {
+    b2Body* body;
+    float speed;
+    b2Vec2 dir;
+  };
+  std::vector<Mover> movers;
+  float fixed = 0.02f;
+  double accumulator = 0;
+  uint32_t rng = 12345;
+  int64_t steps = 0;
+  int64_t shapes = 0;
+
+  float Next01() {
+    rng = rng * 1664525u + 1013904223u;
+    return static_cast<float>(rng >> 8) * (1.f / 16777216.f);
+  }
+
+  static bool Live(b2Fixture* f) {
+    const auto* c = reinterpret_cast<const mu::Collider*>(f->GetUserData().pointer);
+    return c && c->IsLive();
+  }
+
+  b2Body* CopyBody(const b2Body* b) {
+    b2BodyDef bd;
+    bd.type = b->GetType();
+    bd.position = b->GetPosition();
+    bd.angle = b->GetAngle();
+    bd.fixedRotation = b->IsFixedRotation();
+    bd.linearDamping = b->GetLinearDamping();
+    bd.angularDamping = b->GetAngularDamping();
+    bd.bullet = b->IsBullet();
+    bd.enabled = b->IsEnabled();
+    bd.linearVelocity = b->GetLinearVelocity();
+    return world.CreateBody(&bd);
+  }
+
+  void CopyFixture(b2Body* to, const b2Fixture* f) {
+    b2FixtureDef fd;
+    fd.shape = f->GetShape();
+    fd.isSensor = f->IsSensor();
+    fd.filter = f->GetFilterData();
+    fd.friction = f->GetFriction();
+    fd.restitution = f->GetRestitution();
+    fd.density = f->GetDensity();
+    to->CreateFixture(&fd);
+    ++shapes;
+  }
+
+  BareCopy(mu::Engine& engine, Layout layout) {
+    fixed = engine.time.fixedDeltaTime;
+    world.SetAllowSleeping(false);
+    world.SetContactListener(&listener);
+    b2World& from = engine.physics().native();
+    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
+      // A switched-off moving body keeps its shapes in the game (Box2D holds them out of the
+      // broad phase); a static body's shapes are live or parked one by one.
+      auto wanted = [&](b2Fixture* f) { return !b->IsEnabled() || Live(f); };
+      int live = 0;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) live += wanted(f) ? 1 : 0;
+      if (layout == Layout::OwnBodies && b->GetType() == b2_staticBody && live > 1) {
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+          if (wanted(f)) CopyFixture(CopyBody(b), f);
+        continue;
+      }
+      b2Body* c = CopyBody(b);
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (wanted(f)) CopyFixture(c, f);
+      if (b->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        b->GetMassData(&md);
+        c->SetMassData(&md);
+        float speed = b->GetLinearVelocity().Length();
+        movers.push_back({c, speed > 1.f ? speed : 10.f, {1, 0}});
+      }
+    }
+    for (Mover& m : movers) Turn(m);
+  }
+
+  void Turn(Mover& m) {
+    float a = 6.2831853f * Next01();
+    m.dir = {std::cos(a), std::sin(a)};
+  }
+
+  void Step() {
+    ++steps;
+    for (Mover& m : movers) {
+      if (!m.body->IsEnabled()) continue;
+      if (steps % 100 == 0 && Next01() < 0.5f) Turn(m);
+      b2Vec2 target = m.speed * m.dir;
+      b2Vec2 push = m.body->GetMass() * (target - m.body->GetLinearVelocity());
+      m.body->ApplyLinearImpulseToCenter(push, true);
+    }
+    world.Step(fixed, 8, 3);
+  }
+
+  // One 1/60 s frame: the fixed steps that fall into it.
+  void Frame() {
+    accumulator += kFrame;
+    while (accumulator + 1e-9 >= fixed) {
+      accumulator -= fixed;
+      Step();
+    }
+  }
+};
 
 // A match running in FFA: bots and food as given (< 0: as configured), the player on the
 // autopilot, no breaks, warmed up.
@@ -117,7 +245,10 @@ void RunFrames(benchmark::State& state, Match& m) {
   int alive = 0;
   for (const auto* p : m.world.gameManager->playerList) alive += p->activeSelf() ? 1 : 0;
   state.counters["monsters_alive"] = alive;
-  state.counters["bodies"] = m.engine.physics().native().GetBodyCount();
+  b2World& w = m.engine.physics().native();
+  state.counters["bodies"] = w.GetBodyCount();
+  state.counters["proxies"] = w.GetProxyCount();
+  state.counters["contacts"] = w.GetContactCount();
 }
 
 void BM_DefaultArena(benchmark::State& state) { RunFrames(state, MatchFor(-1, -1)); }
@@ -153,127 +284,54 @@ void BM_Scaling(benchmark::State& state) {
   RunFrames(state, MatchFor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))));
 }
 
-// ---- The floor: the same bodies in a bare b2World ----
+// The game against its floors, measured in turns on the same state: `kTurnFrames` frames of the
+// match, then fresh copies of its live shapes in both layouts, each warmed up for a second and
+// timed for as many frames; again and again. Load on the machine drifts slowly, so frames timed
+// side by side give a steady ratio even where the single figures move; and each copy is made of
+// the match as it is at that moment (who is alive, how big, which food is eaten), which changes
+// over a long run.
+constexpr int kTurnFrames = 60;
 
-struct CountingListener : b2ContactListener {
-  int64_t begins = 0, ends = 0;
-  void BeginContact(b2Contact*) override { ++begins; }
-  void EndContact(b2Contact*) override { ++ends; }
-};
-
-// A copy of the game's physics world (bodies, shapes, sensors, filters, masses, damping, which
-// bodies are switched on), stepped at the engine's fixed rate inside 1/60 s frames. Each dynamic
-// body is steered towards a cruise velocity (its speed in the game) whose direction turns now
-// and then, as a monster's does.
-struct BareCopy {
-  b2World world{{0, 0}};
-  CountingListener listener;
-  struct Mover {
-    b2Body* body;
-    float speed;
-    b2Vec2 dir;
-  };
-  std::vector<Mover> movers;
-  float fixed = 0.02f;
-  double accumulator = 0;
-  uint32_t rng = 12345;
-  int64_t steps = 0;
-
-  float Next01() {
-    rng = rng * 1664525u + 1013904223u;
-    return static_cast<float>(rng >> 8) * (1.f / 16777216.f);
-  }
-
-  explicit BareCopy(mu::Engine& engine) {
-    fixed = engine.time.fixedDeltaTime;
-    world.SetAllowSleeping(false);
-    world.SetContactListener(&listener);
-    b2World& from = engine.physics().native();
-    for (b2Body* b = from.GetBodyList(); b; b = b->GetNext()) {
-      b2BodyDef bd;
-      bd.type = b->GetType();
-      bd.position = b->GetPosition();
-      bd.angle = b->GetAngle();
-      bd.fixedRotation = b->IsFixedRotation();
-      bd.linearDamping = b->GetLinearDamping();
-      bd.angularDamping = b->GetAngularDamping();
-      bd.bullet = b->IsBullet();
-      bd.enabled = b->IsEnabled();
-      bd.linearVelocity = b->GetLinearVelocity();
-      b2Body* c = world.CreateBody(&bd);
-      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-        b2FixtureDef fd;
-        fd.shape = f->GetShape();
-        fd.isSensor = f->IsSensor();
-        fd.filter = f->GetFilterData();
-        fd.friction = f->GetFriction();
-        fd.restitution = f->GetRestitution();
-        fd.density = f->GetDensity();
-        c->CreateFixture(&fd);
-      }
-      if (bd.type == b2_dynamicBody) {
-        b2MassData md;
-        b->GetMassData(&md);
-        c->SetMassData(&md);
-        float speed = b->GetLinearVelocity().Length();
-        movers.push_back({c, speed > 1.f ? speed : 10.f, {1, 0}});
-      }
-    }
-    for (Mover& m : movers) Turn(m);
-  }
-
-  void Turn(Mover& m) {
-    float a = 6.2831853f * Next01();
-    m.dir = {std::cos(a), std::sin(a)};
-  }
-
-  void Step() {
-    ++steps;
-    for (Mover& m : movers) {
-      if (!m.body->IsEnabled()) continue;
-      if (steps % 100 == 0 && Next01() < 0.5f) Turn(m);
-      b2Vec2 target = m.speed * m.dir;
-      b2Vec2 push = m.body->GetMass() * (target - m.body->GetLinearVelocity());
-      m.body->ApplyLinearImpulseToCenter(push, true);
-    }
-    world.Step(fixed, 8, 3);
-  }
-
-  // One 1/60 s frame: the fixed steps that fall into it.
-  void Frame() {
-    accumulator += kFrame;
-    while (accumulator + 1e-9 >= fixed) {
-      accumulator -= fixed;
-      Step();
-    }
-  }
-};
-
-void BM_BareBox2D(benchmark::State& state) {
+void BM_GameVsFloor(benchmark::State& state) {
   int bots = static_cast<int>(state.range(0)), food = static_cast<int>(state.range(1));
   Match& m = MatchFor(bots, food);
   if (!m.ok) {
     state.SkipWithError("the match did not start");
     return;
   }
-  static std::unique_ptr<BareCopy> copy;
-  static std::pair<int, int> copied{-2, -2};
-  if (!copy || copied != std::make_pair(bots, food)) {
-    copy = std::make_unique<BareCopy>(m.engine);
-    copied = {bots, food};
-    for (int i = 0; i < kWarmupFrames; ++i) copy->Frame();
-  }
-  Clock::duration spent{};
+  Clock::duration game{}, floor[2]{};
   int64_t frames = 0;
+  double proxies = 0, gameContacts = 0, floorContacts = 0, alive = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
-    copy->Frame();
-    spent += Clock::now() - t0;
-    ++frames;
+    for (int i = 0; i < kTurnFrames; ++i) m.engine.Frame(kFrame);
+    game += Clock::now() - t0;
+    b2World& w = m.engine.physics().native();
+    proxies += w.GetProxyCount();
+    gameContacts += w.GetContactCount();
+    for (const auto* p : m.world.gameManager->playerList) alive += p->activeSelf() ? 1 : 0;
+    for (auto layout : {BareCopy::Layout::OwnBodies, BareCopy::Layout::GameHosts}) {
+      BareCopy copy(m.engine, layout);
+      for (int i = 0; i < 60; ++i) copy.Frame();
+      auto t1 = Clock::now();
+      for (int i = 0; i < kTurnFrames; ++i) copy.Frame();
+      floor[static_cast<int>(layout)] += Clock::now() - t1;
+      if (layout == BareCopy::Layout::GameHosts) floorContacts += copy.world.GetContactCount();
+    }
+    frames += kTurnFrames;
   }
-  Report(state, spent, frames);
-  state.counters["bodies"] = copy->world.GetBodyCount();
-  state.counters["contacts"] = copy->world.GetContactCount();
+  auto ms = [&](Clock::duration d) { return 1000.0 * std::chrono::duration<double>(d).count() / frames; };
+  const double turns = static_cast<double>(frames / kTurnFrames);
+  const double g = ms(game), bare = ms(floor[0]), hosts = ms(floor[1]);
+  state.counters["game_ms"] = g;
+  state.counters["bare_ms"] = bare;
+  state.counters["hosts_ms"] = hosts;
+  state.counters["game_per_bare"] = g / bare;
+  state.counters["game_per_hosts"] = g / hosts;
+  state.counters["proxies"] = proxies / turns;
+  state.counters["game_contacts"] = gameContacts / turns;
+  state.counters["floor_contacts"] = floorContacts / turns;
+  state.counters["monsters_alive"] = alive / turns;
 }
 
 void BM_AllocationsPerFrame(benchmark::State& state) {
@@ -311,6 +369,72 @@ void BM_AllocationsPerFrame(benchmark::State& state) {
   state.counters["allocs_per_frame"] = frames ? static_cast<double>(allocations) / static_cast<double>(frames) : 0;
 }
 
+// A long match at 200 bots and 2 000 food: heap allocations counted after a warm-up of one more
+// minute of play, for MUNCHORA_SOAK_MINUTES minutes of game time (60 by default, 2 in the smoke
+// run), with the event stream written to /dev/null. `allocations` must read 0; the program ends
+// with a failure when it does not (the CTest smoke run is then a short soak).
+bool g_soakAllocated = false;
+
+double SoakMinutes() {
+  if (const char* s = std::getenv("MUNCHORA_SOAK_MINUTES"); s && *s) return std::max(0.1, std::atof(s));
+  return Smoke() ? 2.0 : 60.0;
+}
+
+void BM_Soak(benchmark::State& state) {
+  if (!mu::testing::HeapCounting()) {
+    state.SkipWithError("allocation counting is off in sanitizer builds");
+    return;
+  }
+  const int bots = static_cast<int>(state.range(0)), food = static_cast<int>(state.range(1));
+  matches.clear();
+  Match m(bots, food);
+  if (!m.ok) {
+    state.SkipWithError("the match did not start");
+    return;
+  }
+  mu::MatchEvents events(&m.engine.time);
+  if (!events.Open("/dev/null")) {
+    state.SkipWithError("cannot open /dev/null for the event stream");
+    return;
+  }
+  events.Install();
+  m.world.RunFrames(3600);
+  const auto frames = static_cast<int64_t>(SoakMinutes() * 3600.0);
+  const uint64_t before = static_cast<uint64_t>(mu::testing::HeapAllocations());
+  int64_t firstAt = -1, lastAt = -1;
+  Clock::duration spent{};
+  for (auto _ : state) {
+    uint64_t seen = before;
+    for (int64_t f = 0; f < frames; ++f) {
+      auto t0 = Clock::now();
+      m.engine.Frame(kFrame);
+      spent += Clock::now() - t0;
+      auto now = static_cast<uint64_t>(mu::testing::HeapAllocations());
+      if (now != seen) {
+        if (firstAt < 0) firstAt = f;
+        lastAt = f;
+        seen = now;
+      }
+    }
+    state.SetIterationTime(std::chrono::duration<double>(spent).count());
+  }
+  const uint64_t allocations = static_cast<uint64_t>(mu::testing::HeapAllocations()) - before;
+  mu::MatchEvents::instance = nullptr;
+  Report(state, spent, frames);
+  state.counters["minutes"] = static_cast<double>(frames) / 3600.0;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["first_alloc_frame"] = static_cast<double>(firstAt);
+  state.counters["last_alloc_frame"] = static_cast<double>(lastAt);
+  state.counters["deaths"] = static_cast<double>(events.counts.deaths);
+  state.counters["food_eaten"] = static_cast<double>(events.counts.foodEaten);
+  if (allocations > 0) {
+    g_soakAllocated = true;
+    std::fprintf(stderr, "soak: %llu heap allocations after the warm-up, first in frame %lld, last in frame %lld\n",
+                 static_cast<unsigned long long>(allocations), static_cast<long long>(firstAt),
+                 static_cast<long long>(lastAt));
+  }
+}
+
 // The sizes a player meets and the big ones; the smoke run keeps the smallest.
 void RegisterAll() {
   const bool smoke = Smoke();
@@ -323,15 +447,20 @@ void RegisterAll() {
   for (int food : {2500, 12500, 25000, 50000, 100000, 200000})
     if (!smoke || food <= 2500) startUp->Args({food});
   auto* scaling = benchmark::RegisterBenchmark("BM_Scaling", BM_Scaling)->ArgNames({"bots", "food"});
-  auto* bare = benchmark::RegisterBenchmark("BM_BareBox2D", BM_BareBox2D)->ArgNames({"bots", "food"});
+  auto* floors = benchmark::RegisterBenchmark("BM_GameVsFloor", BM_GameVsFloor)->ArgNames({"bots", "food"});
   for (int bots : {25, 100, 200, 500})
     for (int food : {1000, 2000, 10000, 50000}) {
       if (smoke && (bots > 25 || food > 1000)) continue;
       scaling->Args({bots, food});
-      bare->Args({bots, food});
+      floors->Args({bots, food});
     }
-  scaling->Unit(benchmark::kMillisecond);
-  bare->Unit(benchmark::kMillisecond);
+  for (auto* b : {scaling, floors}) b->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("BM_Soak", BM_Soak)
+      ->ArgNames({"bots", "food"})
+      ->Args({200, 2000})
+      ->Iterations(1)
+      ->UseManualTime()
+      ->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("BM_AllocationsPerFrame", BM_AllocationsPerFrame)
       ->Unit(benchmark::kMillisecond)
       ->MinTime(smoke ? 0.01 : 1.0);
@@ -345,5 +474,5 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  return 0;
+  return g_soakAllocated ? 1 : 0;
 }
