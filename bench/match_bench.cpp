@@ -301,7 +301,7 @@ void BM_GameVsFloor(benchmark::State& state) {
   }
   Clock::duration game{}, floor[2]{};
   int64_t frames = 0;
-  double proxies = 0, gameContacts = 0, floorContacts = 0, alive = 0;
+  double proxies = 0, gameContacts = 0, floorContacts = 0, alive = 0, gameQuality = 0, floorQuality = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
     for (int i = 0; i < kTurnFrames; ++i) m.engine.Frame(kFrame);
@@ -309,6 +309,7 @@ void BM_GameVsFloor(benchmark::State& state) {
     b2World& w = m.engine.physics().native();
     proxies += w.GetProxyCount();
     gameContacts += w.GetContactCount();
+    gameQuality += w.GetTreeQuality();
     for (const auto* p : m.world.gameManager->playerList) alive += p->activeSelf() ? 1 : 0;
     for (auto layout : {BareCopy::Layout::OwnBodies, BareCopy::Layout::GameHosts}) {
       BareCopy copy(m.engine, layout);
@@ -316,7 +317,10 @@ void BM_GameVsFloor(benchmark::State& state) {
       auto t1 = Clock::now();
       for (int i = 0; i < kTurnFrames; ++i) copy.Frame();
       floor[static_cast<int>(layout)] += Clock::now() - t1;
-      if (layout == BareCopy::Layout::GameHosts) floorContacts += copy.world.GetContactCount();
+      if (layout == BareCopy::Layout::GameHosts) {
+        floorContacts += copy.world.GetContactCount();
+        floorQuality += copy.world.GetTreeQuality();
+      }
     }
     frames += kTurnFrames;
   }
@@ -332,6 +336,9 @@ void BM_GameVsFloor(benchmark::State& state) {
   state.counters["game_contacts"] = gameContacts / turns;
   state.counters["floor_contacts"] = floorContacts / turns;
   state.counters["monsters_alive"] = alive / turns;
+  // Box2D's broad-phase tree: the summed area of its nodes over the root's (lower is tighter).
+  state.counters["game_tree"] = gameQuality / turns;
+  state.counters["floor_tree"] = floorQuality / turns;
 }
 
 void BM_AllocationsPerFrame(benchmark::State& state) {

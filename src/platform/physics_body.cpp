@@ -76,6 +76,7 @@ void Rigidbody::Detach() {
 
 void Rigidbody::OnOwnerActivated() {
   active_ = true;
+  if (placePending_) FollowObject();
   // Children may have been switched while the body was out; match them before going back in.
   for (auto& c : colliders_) c->Refresh();
   if (type_ != Type::Static) {
@@ -106,10 +107,21 @@ void Rigidbody::OnOwnerDeactivated() {
 void Rigidbody::OnOwnerDestroyed() { world_->DestroyBody(*this); }
 
 void Rigidbody::OnTransformMoved() {
+  hasMove_ = false;
+  if (!active_ && type_ != Type::Static) {
+    // Out of the simulation nothing meets the body, so it is placed when it comes back: a monster's
+    // parked bomb rides along with every step of its monster.
+    placePending_ = true;
+    return;
+  }
+  FollowObject();
+}
+
+void Rigidbody::FollowObject() {
+  placePending_ = false;
   Vec3 p = object_->transform.position();
   z_ = p.z;
   written_ = p.xy();
-  hasMove_ = false;
   b2Vec2 np = ToB2(p.xy());
   if (body_->GetPosition() != np) {
     PlaceHosts(p.xy(), body_->GetAngle());
@@ -119,6 +131,7 @@ void Rigidbody::OnTransformMoved() {
 
 void Rigidbody::SetType(Type type) {
   if (type == type_) return;
+  if (placePending_) FollowObject();
   if (hosts_.size() > 1) {
     LogWarn("Physics", "{}: a static body with {} shapes keeps its type", object_->Path(), colliders_.size());
     return;
@@ -205,11 +218,14 @@ void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
   if (!hasForce_) world_->QueueForce(*this);
 }
 
-Vec2 Rigidbody::position() const { return FromB2(body_->GetPosition()); }
+Vec2 Rigidbody::position() const {
+  return placePending_ ? object_->transform.position().xy() : FromB2(body_->GetPosition());
+}
 float Rigidbody::angle() const { return body_->GetAngle(); }
 
 void Rigidbody::SetPosition(Vec2 p) {
   hasMove_ = false;
+  placePending_ = false;
   PlaceHosts(p, body_->GetAngle());
   SyncQueries();
   world_->WriteTransform(*this, p);

@@ -55,7 +55,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   // Ignored by static and kinematic bodies and while the object is inactive.
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
 
-  // Body position (the object's world x, y).
+  // Body position (the object's world x, y; out of the simulation, where it will come back).
   Vec2 position() const;
   // Body angle in radians (not written to the transform).
   float angle() const;
@@ -88,6 +88,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   void OnOwnerDeactivated() override;
   void OnOwnerDestroyed() override;
   void OnTransformMoved() override;
+  // Places the body (all its hosts) where its object is now.
+  void FollowObject();
 
   Collider& Add(std::unique_ptr<Collider> c);
   // Re-applies the explicit mass after Box2D recomputed it from the shapes.
@@ -121,6 +123,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   bool hasMove_ = false;
   bool hasForce_ = false;
   bool dying_ = false;
+  bool placePending_ = false;  // moved while out of the simulation: placed when it comes back
   Vec2 force_{};     // summed Force-mode pushes for the next step
   Vec2 moveTarget_{};
   Vec2 moveSavedVelocity_{};

@@ -393,7 +393,7 @@ void Collider::SetRestitution(float r) {
 }
 
 Vec2 Collider::WorldCenter() const {
-  if (fixture_) {
+  if (fixture_ && !body_->placePending_) {
     b2Vec2 p = fixture_->GetBody()->GetWorldPoint(ToB2(center_));
     return {p.x, p.y};
   }

@@ -293,6 +293,46 @@ TEST_F(PhysicsTest, DeactivatedBodyHasNoCallbacksAndNoQueryHits) {
   EXPECT_EQ(physics().OverlapCircleAll({0.3f, 0}, 0.1f, kAllLayers, hits), 2);
 }
 
+// A switched-off body riding on a moving monster (a parked bomb) is placed only when it comes back,
+// but reads where its object is all along and comes back there: contacts and queries at the new place.
+TEST_F(PhysicsTest, SwitchedOffChildBodyComesBackWhereItsObjectIs) {
+  SceneObject& zoneObj = Make("Zone", {6, 0});
+  Rigidbody& zone = Mover(zoneObj, 1.f, true);  // kinematic bodies touch only dynamic ones
+  Recorder rec(physics());
+  zone.SetHandler(&rec);
+  SceneObject& monster = Make("Monster", {0, 0});
+  Rigidbody& rb = Mover(monster, 0.2f);
+  SceneObject& bombObj = Make("Bomb", {0, 0}, &monster, 4);
+  Rigidbody& bomb = physics().AddBody(bombObj, Rigidbody::Type::Kinematic);
+  Collider& trigger = bomb.AddCircle(0.3f);
+  trigger.SetTrigger(true);
+  bombObj.SetActive(false);
+  rb.SetVelocity({10, 0});
+  std::vector<Collider*> hits;
+  for (int i = 0; i < 30 && monster.transform.position().x < 6.f; ++i) {
+    Step(1);
+    EXPECT_FLOAT_EQ(bomb.position().x, monster.transform.position().x);
+    EXPECT_FLOAT_EQ(trigger.WorldCenter().x, monster.transform.position().x);
+  }
+  rb.SetVelocity({0, 0});
+  const float x = monster.transform.position().x;
+  ASSERT_GT(x, 5.f);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &trigger), 0);
+  EXPECT_EQ(physics().OverlapCircleAll({x, 0}, 0.05f, 1u << 4, hits), 0);
+  bombObj.SetActive(true);
+  EXPECT_EQ(physics().OverlapCircleAll({x, 0}, 0.05f, 1u << 4, hits), 1);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &trigger), 1);
+  EXPECT_FLOAT_EQ(bomb.position().x, x);
+  bombObj.SetActive(false);
+  monster.transform.SetPosition({-5, 0, 0});
+  bombObj.SetActive(true);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerExit", nullptr, &trigger), 1);
+  EXPECT_FLOAT_EQ(bomb.position().x, -5.f);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
 TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
   // Colliders around the origin on layers 3, 5 and 7, one far away, one inactive, one disabled.
   Collider& a = StaticCircle(Make("A", {1, 0}, nullptr, 3), 0.5f, false);
