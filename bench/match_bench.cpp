@@ -301,6 +301,9 @@ void BM_GameVsFloor(benchmark::State& state) {
   }
   Clock::duration game{}, floor[2]{};
   int64_t frames = 0;
+  mu::PhysicsWorld& physics = m.engine.physics();
+  physics.timeNativeStep = true;
+  physics.nativeStepSeconds = 0;
   double proxies = 0, gameContacts = 0, floorContacts = 0, alive = 0, gameQuality = 0, floorQuality = 0;
   for (auto _ : state) {
     auto t0 = Clock::now();
@@ -324,6 +327,7 @@ void BM_GameVsFloor(benchmark::State& state) {
     }
     frames += kTurnFrames;
   }
+  physics.timeNativeStep = false;
   auto ms = [&](Clock::duration d) { return 1000.0 * std::chrono::duration<double>(d).count() / frames; };
   const double turns = static_cast<double>(frames / kTurnFrames);
   const double g = ms(game), bare = ms(floor[0]), hosts = ms(floor[1]);
@@ -332,6 +336,11 @@ void BM_GameVsFloor(benchmark::State& state) {
   state.counters["hosts_ms"] = hosts;
   state.counters["game_per_bare"] = g / bare;
   state.counters["game_per_hosts"] = g / hosts;
+  // The game's own cost: its frame but for the time inside Box2D's step.
+  const double box2d = 1000.0 * physics.nativeStepSeconds / frames;
+  state.counters["game_box2d_ms"] = box2d;
+  state.counters["own_ms"] = g - box2d;
+  state.counters["own_per_hosts"] = (g - box2d) / hosts;
   state.counters["proxies"] = proxies / turns;
   state.counters["game_contacts"] = gameContacts / turns;
   state.counters["floor_contacts"] = floorContacts / turns;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -255,7 +256,13 @@ void PhysicsWorld::Step(float dt) {
     Vec2 v = (b->moveTarget_ - b->position()) / dt;
     b->body_->SetLinearVelocity({v.x, v.y});
   }
-  world_->Step(dt, velocityIterations, positionIterations);
+  if (timeNativeStep) {
+    auto t0 = std::chrono::steady_clock::now();
+    world_->Step(dt, velocityIterations, positionIterations);
+    nativeStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  } else {
+    world_->Step(dt, velocityIterations, positionIterations);
+  }
   for (Rigidbody* b : moves_) {
     if (!b->hasMove_) continue;
     b->hasMove_ = false;

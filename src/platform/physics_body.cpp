@@ -39,7 +39,18 @@ Rigidbody::Rigidbody(PhysicsWorld& world, SceneObject& object, Type type)
   hosts_.push_back(body_);
   ApplyMass();
   object.AddActivationListener(this);
-  object.transform.SetListener(this);
+  Listen();
+}
+
+void Rigidbody::Listen() {
+  // A moving body out of the simulation does not listen to its transform: nothing meets it until
+  // it comes back, and then it is placed where its object is. So a monster's parked bomb costs the
+  // monster's every write-back nothing (the write-back walks only branches with a listener).
+  bool want = type_ == Type::Static || active_;
+  if (!want) placePending_ = true;
+  if (want == listening_) return;
+  listening_ = want;
+  object_->transform.SetListener(want ? this : nullptr);
 }
 
 Rigidbody::~Rigidbody() {
@@ -71,11 +82,13 @@ void Rigidbody::PlaceHosts(Vec2 p, float angle) {
 
 void Rigidbody::Detach() {
   object_->RemoveActivationListener(this);
-  object_->transform.SetListener(nullptr);
+  if (listening_) object_->transform.SetListener(nullptr);
+  listening_ = false;
 }
 
 void Rigidbody::OnOwnerActivated() {
   active_ = true;
+  Listen();
   if (placePending_) FollowObject();
   // Children may have been switched while the body was out; match them before going back in.
   for (auto& c : colliders_) c->Refresh();
@@ -102,18 +115,13 @@ void Rigidbody::OnOwnerDeactivated() {
   body_->SetAngularVelocity(0);
   body_->SetEnabled(false);
   SyncQueries();
+  Listen();
 }
 
 void Rigidbody::OnOwnerDestroyed() { world_->DestroyBody(*this); }
 
 void Rigidbody::OnTransformMoved() {
   hasMove_ = false;
-  if (!active_ && type_ != Type::Static) {
-    // Out of the simulation nothing meets the body, so it is placed when it comes back: a monster's
-    // parked bomb rides along with every step of its monster.
-    placePending_ = true;
-    return;
-  }
   FollowObject();
 }
 
@@ -152,6 +160,7 @@ void Rigidbody::SetType(Type type) {
   SyncQueries();
   ApplyMass();
   world_->SetMoving(*this, moving());
+  Listen();
 }
 
 b2Fixture* Rigidbody::TakeSpare(int shape) {

@@ -90,6 +90,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   void OnTransformMoved() override;
   // Places the body (all its hosts) where its object is now.
   void FollowObject();
+  // Listens to the object's transform while that matters (see the .cpp).
+  void Listen();
 
   Collider& Add(std::unique_ptr<Collider> c);
   // Re-applies the explicit mass after Box2D recomputed it from the shapes.
@@ -123,7 +125,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   bool hasMove_ = false;
   bool hasForce_ = false;
   bool dying_ = false;
-  bool placePending_ = false;  // moved while out of the simulation: placed when it comes back
+  bool placePending_ = false;  // maybe moved while out of the simulation: placed when it comes back
+  bool listening_ = false;     // the object's transform listener
   Vec2 force_{};     // summed Force-mode pushes for the next step
   Vec2 moveTarget_{};
   Vec2 moveSavedVelocity_{};

@@ -303,10 +303,10 @@ TEST_F(PhysicsTest, SwitchedOffChildBodyComesBackWhereItsObjectIs) {
   SceneObject& monster = Make("Monster", {0, 0});
   Rigidbody& rb = Mover(monster, 0.2f);
   SceneObject& bombObj = Make("Bomb", {0, 0}, &monster, 4);
+  bombObj.SetActive(false);  // made switched off, as a monster's bomb is
   Rigidbody& bomb = physics().AddBody(bombObj, Rigidbody::Type::Kinematic);
   Collider& trigger = bomb.AddCircle(0.3f);
   trigger.SetTrigger(true);
-  bombObj.SetActive(false);
   rb.SetVelocity({10, 0});
   std::vector<Collider*> hits;
   for (int i = 0; i < 30 && monster.transform.position().x < 6.f; ++i) {
