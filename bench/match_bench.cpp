@@ -1,12 +1,13 @@
-// Whole frames of a running match (the real game booted headless, the player's monster on the
-// autopilot, one 1/60 s frame per iteration, physics included):
-//   BM_DefaultArena      the arena of data/scene.json with all its bots;
-//   BM_Scaling           bots x food (the arena grows with the food, as --food does);
-//   BM_BareBox2D         the floor: a plain b2World holding a copy of the same bodies and sensors,
-//                        stepped at the same fixed rate, its monsters steered about;
-//   BM_AllocationsPerFrame  heap allocations per frame after a warm-up.
-// Each prints fps and ms_per_frame. MUNCHORA_BENCH_SMOKE=1 (the CTest smoke run) keeps only the
-// small sizes, so the smoke stays short.
+// The running match, timed (the real game booted headless, the player's monster on the autopilot,
+// whole 1/60 s frames, physics included):
+//   BM_DefaultArena         the arena of data/scene.json with all its bots;
+//   BM_StartUp              from a new engine to the first frame of a match, by food count;
+//   BM_Scaling              bots x food (the arena grows with the food, as --food does);
+//   BM_GameVsFloor          the same sizes against the floor: Box2D alone stepping copies of the
+//                           match's live shapes, timed in turns with the game (see below);
+//   BM_Soak                 an hour of play at 200 x 2 000 counting heap allocations;
+//   BM_AllocationsPerFrame  heap allocations per frame of the default arena after a warm-up.
+// MUNCHORA_BENCH_SMOKE=1 (the CTest smoke run) keeps only the small sizes and a two-minute soak.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -286,15 +287,19 @@ void BM_Scaling(benchmark::State& state) {
 
 // The game against its floors, measured in turns on the same state: `kTurnFrames` frames of the
 // match, then fresh copies of its live shapes in both layouts, each warmed up for a second and
-// timed for as many frames; again and again. Load on the machine drifts slowly, so frames timed
-// side by side give a steady ratio even where the single figures move; and each copy is made of
-// the match as it is at that moment (who is alive, how big, which food is eaten), which changes
-// over a long run.
+// timed for as many frames; again, `kTurns` times (20 s of play after the ten of the warm-up; a
+// match drifts over minutes: at 200 bots and 2 000 food the survivors grow until they cover most
+// of the arena). Load on the machine drifts slowly, so frames timed side by side give a steady
+// ratio even where the single figures move; and each copy is made of the match as it is at that
+// moment (who is alive, how big, which food is eaten).
 constexpr int kTurnFrames = 60;
+constexpr int kTurns = 20;
 
 void BM_GameVsFloor(benchmark::State& state) {
   int bots = static_cast<int>(state.range(0)), food = static_cast<int>(state.range(1));
-  Match& m = MatchFor(bots, food);
+  // A match of its own, so that every run times the same stretch of play whatever ran before.
+  matches.clear();
+  Match m(bots, food);
   if (!m.ok) {
     state.SkipWithError("the match did not start");
     return;
@@ -471,6 +476,7 @@ void RegisterAll() {
       floors->Args({bots, food});
     }
   for (auto* b : {scaling, floors}) b->Unit(benchmark::kMillisecond);
+  floors->Iterations(smoke ? 1 : kTurns);
   benchmark::RegisterBenchmark("BM_Soak", BM_Soak)
       ->ArgNames({"bots", "food"})
       ->Args({200, 2000})
