@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <new>
@@ -42,7 +43,22 @@
 namespace {
 
 using mu::GameManager;
-using Clock = std::chrono::steady_clock;
+
+// Times are the benchmark thread's CPU time: on a machine shared with other work it leaves out the
+// stretches in which the pinned core runs someone else (on an idle machine it is the wall time).
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<Clock>;
+  static constexpr bool is_steady = true;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<rep>(t.tv_sec) * 1000000000 + t.tv_nsec));
+  }
+  static double Seconds() { return std::chrono::duration<double>(now().time_since_epoch()).count(); }
+};
 constexpr double kFrame = 1.0 / 60.0;
 constexpr int kWarmupFrames = 600;  // ten seconds: every timer has fired, every pool is filled
 
@@ -307,7 +323,7 @@ void BM_GameVsFloor(benchmark::State& state) {
   Clock::duration game{}, floor[2]{};
   int64_t frames = 0;
   mu::PhysicsWorld& physics = m.engine.physics();
-  physics.timeNativeStep = true;
+  physics.nativeStepClock = &Clock::Seconds;
   physics.nativeStepSeconds = 0;
   double proxies = 0, gameContacts = 0, floorContacts = 0, alive = 0, gameQuality = 0, floorQuality = 0;
   for (auto _ : state) {
@@ -332,7 +348,7 @@ void BM_GameVsFloor(benchmark::State& state) {
     }
     frames += kTurnFrames;
   }
-  physics.timeNativeStep = false;
+  physics.nativeStepClock = nullptr;
   auto ms = [&](Clock::duration d) { return 1000.0 * std::chrono::duration<double>(d).count() / frames; };
   const double turns = static_cast<double>(frames / kTurnFrames);
   const double g = ms(game), bare = ms(floor[0]), hosts = ms(floor[1]);

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -256,10 +255,10 @@ void PhysicsWorld::Step(float dt) {
     Vec2 v = (b->moveTarget_ - b->position()) / dt;
     b->body_->SetLinearVelocity({v.x, v.y});
   }
-  if (timeNativeStep) {
-    auto t0 = std::chrono::steady_clock::now();
+  if (nativeStepClock) {
+    double t0 = nativeStepClock();
     world_->Step(dt, velocityIterations, positionIterations);
-    nativeStepSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    nativeStepSeconds += nativeStepClock() - t0;
   } else {
     world_->Step(dt, velocityIterations, positionIterations);
   }

@@ -60,8 +60,9 @@ class PhysicsWorld {
   // Queries see triggers too unless this is cleared.
   bool queriesHitTriggers = true;
   bool debugEnabled = false;
-  // Benchmarks: while set, the wall time spent inside Box2D's own step is added up here.
-  bool timeNativeStep = false;
+  // Benchmarks: while a clock (seconds) is set, the time spent inside Box2D's own step is added up
+  // in nativeStepSeconds.
+  double (*nativeStepClock)() = nullptr;
   double nativeStepSeconds = 0;
 
   // A body for the object (one per object); owned by the world, destroyed with the object.
