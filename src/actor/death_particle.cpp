@@ -5,9 +5,16 @@
 
 namespace mu {
 
-DeathParticle::DeathParticle(std::string n, SceneObject* parent) : SceneObject(std::move(n), parent) {}
+DeathParticle::DeathParticle(std::string n, SceneObject* parent)
+    : SceneObject(std::move(n), parent), nextBurst_(PlayBurst(this)), hasNextBurst_(true) {}
 
-void DeathParticle::OnEnable() { StartRoutine(PlayBurst(this)); }
+void DeathParticle::OnEnable() {
+  if (!hasNextBurst_) {  // the last burst was cut short (its owner switched off while it played)
+    nextBurst_ = PlayBurst(this);
+  }
+  hasNextBurst_ = false;
+  StartRoutine(std::move(nextBurst_));
+}
 
 // Plays, checks every 0.1 s whether it still plays (at most 3 s), then goes back to the monster.
 Routine DeathParticle::PlayBurst(DeathParticle* self) {
@@ -18,6 +25,9 @@ Routine DeathParticle::PlayBurst(DeathParticle* self) {
     elapsed += 0.1f;
   } while (self->IsPlaying() && elapsed < kMaxPlayTime);
   if (self->particle) self->particle->Stop();
+  // Made while this routine still holds its frame, which the pool gets back right after.
+  self->nextBurst_ = PlayBurst(self);
+  self->hasNextBurst_ = true;
   self->Park();
 }
 

@@ -28,6 +28,10 @@ class DeathParticle : public SceneObject {
 
  private:
   static Routine PlayBurst(DeathParticle* self);
+  // The next burst's routine, made when the last one ends (the first with the particle): every
+  // monster's burst keeps one routine frame for the whole match, so a burst never grows the pool.
+  Routine nextBurst_;
+  bool hasNextBurst_ = false;
 };
 
 }  // namespace mu

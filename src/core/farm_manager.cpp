@@ -75,8 +75,12 @@ void FarmManager::SpawnFoods() {
                  std::max(0, megaFoodCount) + std::max(0, ghostBonusCount);
   items_.reserve(total);
 
+  // The items' triggers go into the physics world together once all are made, far faster than
+  // one at a time (see PhysicsWorld::ShapeBatch); nothing below asks the world about them.
+  PhysicsWorld& physics = engine().physics();
+  physics.BeginShapeBatch(total);
   field_ = std::make_unique<SceneObject>("Field", this);
-  fieldBody_ = &engine().physics().AddBody(*field_, Rigidbody::Type::Static);
+  fieldBody_ = &physics.AddBody(*field_, Rigidbody::Type::Static);
 
   // 1. Ordinary food: a random fruit each, named after its fruit.
   foodRenderers.reserve(std::max(0, foodCount));
@@ -131,6 +135,8 @@ void FarmManager::SpawnFoods() {
       AddMeshRenderer(bonus, look);
     }
   }
+
+  physics.EndShapeBatch();
 
   // 5. The floor and the water behind everything.
   MakeGround();

@@ -49,11 +49,33 @@ float DistanceTo(b2Fixture* f, b2Vec2 p) {
 // them (see physics_collider.cpp).
 struct Proxies : b2Fixture {
   static int32 Count(b2Fixture* f) { return f->*(&Proxies::m_proxyCount); }
+  static int32 Id(b2Fixture* f, int32 i) { return (f->*(&Proxies::m_proxies))[i].proxyId; }
   static void Destroy(b2Fixture* f, b2BroadPhase* bp) { (f->*(&Proxies::DestroyProxies))(bp); }
   static void Create(b2Fixture* f, b2BroadPhase* bp, const b2Transform& xf) {
     (f->*(&Proxies::CreateProxies))(bp, xf);
   }
 };
+
+// The broad phase's buffer of moves (proxies made or moved since its last pair search) and its
+// tree are private to Box2D; an explicit instantiation may name a private member, which is how the
+// rebuild below empties the buffer it is about to make stale and marks which proxies the next pair
+// search starts from. Nothing else of Box2D's state is touched this way.
+struct MoveCountTag {
+  using type = int32 b2BroadPhase::*;
+  friend type MemberOf(MoveCountTag);
+};
+struct BroadPhaseTreeTag {
+  using type = b2DynamicTree b2BroadPhase::*;
+  friend type MemberOf(BroadPhaseTreeTag);
+};
+template <typename Tag, typename Tag::type Member>
+struct PrivateMember {
+  friend typename Tag::type MemberOf(Tag) { return Member; }
+};
+template struct PrivateMember<MoveCountTag, &b2BroadPhase::m_moveCount>;
+template struct PrivateMember<BroadPhaseTreeTag, &b2BroadPhase::m_tree>;
+int32& BufferedMoves(b2BroadPhase& bp) { return bp.*MemberOf(MoveCountTag{}); }
+b2DynamicTree& BroadPhaseTree(b2BroadPhase& bp) { return bp.*MemberOf(BroadPhaseTreeTag{}); }
 
 // Walks a layer's query tree; every entry is a live collider of that layer.
 struct OverlapQuery {
@@ -233,7 +255,13 @@ void PhysicsWorld::Step(float dt) {
     Vec2 v = (b->moveTarget_ - b->position()) / dt;
     b->body_->SetLinearVelocity({v.x, v.y});
   }
-  world_->Step(dt, velocityIterations, positionIterations);
+  if (nativeStepClock) {
+    double t0 = nativeStepClock();
+    world_->Step(dt, velocityIterations, positionIterations);
+    nativeStepSeconds += nativeStepClock() - t0;
+  } else {
+    world_->Step(dt, velocityIterations, positionIterations);
+  }
   for (Rigidbody* b : moves_) {
     if (!b->hasMove_) continue;
     b->hasMove_ = false;
@@ -269,27 +297,118 @@ void PhysicsWorld::WriteBackTransforms() {
   writingTransforms_ = false;
 }
 
-void PhysicsWorld::RebuildTrees() {
+void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
+
+void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
   fixturesMade_ = 0;
   if (world_->IsLocked()) return;
   // Every proxy out, then back in body order. A contact keeps its fixtures and reads their new
   // proxy ids at its next update; pairs are looked for again at the next step and the existing
   // ones are found again, so no contact begins or ends because of this.
   b2BroadPhase& bp = contactManager().m_broadPhase;
+  // Every proxy goes, so every buffered move would be struck out; Box2D strikes each one by
+  // scanning the whole buffer, and after loading the buffer held every new shape (a 50 000-food
+  // field took seconds). Emptied first, each proxy leaves in one tree removal. The pair search of
+  // the next step sees the same proxies in the same order (it skips struck-out entries anyway).
+  // Held shapes of a batch that were switched off meanwhile get their fixtures first, so that
+  // they leave with the rest and stay parked (as if made one at a time and parked at once).
+  std::unordered_map<b2Body*, std::vector<Collider*>> byHost;
+  if (held)
+    for (const Held& h : *held) {
+      if (h.collider->ShouldBeLive()) {
+        byHost[h.host].push_back(h.collider);
+      } else {
+        h.collider->Release(h.host, false);
+        h.collider->parked_ = true;  // its proxy goes below and does not come back
+      }
+    }
+  BufferedMoves(bp) = 0;
   rebuild_.clear();
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
       if (Proxies::Count(f) > 0) {
-        rebuild_.push_back(f);
         Proxies::Destroy(f, &bp);
+        Collider* c = ColliderOf(f);
+        if (!c || !c->parked_) rebuild_.push_back(f);
       }
-  for (b2Fixture* f : rebuild_) Proxies::Create(f, &bp, f->GetBody()->GetTransform());
+  // The other held shapes get their fixtures now, at the head of their host's list, as if they had
+  // been made one at a time and then taken out with the rest: the trees come out the same.
+  size_t old = 0, count = rebuild_.size();
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (auto it = byHost.find(b); it != byHost.end())
+      for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
+        (*c)->Release(b, false);
+        rebuild_.push_back((*c)->fixture_);
+      }
+    for (; old < count && rebuild_[old]->GetBody() == b; ++old)
+      Proxies::Create(rebuild_[old], &bp, b->GetTransform());
+  }
+  SearchPairsFromDynamicBodies(0, rebuild_);
   rebuild_.clear();
+  fixturesMade_ = 0;  // the held ones are in the rebuilt trees too
+  // A field went in: room for as many touching pairs as there are shapes, which a match at any
+  // size stays under (a crowded moment late in a match would otherwise grow the lists).
+  contacts_->Reserve(static_cast<size_t>(world_->GetProxyCount()));
   KickNewContacts();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).SyncQuery();
+}
+
+void PhysicsWorld::SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added) {
+  // Box2D keeps a pair only when one side is on a dynamic body, and a pair search started from
+  // every proxy of such bodies finds them all. So the new proxies leave the move buffer and are
+  // marked as standing still (as if a search had seen them), and the dynamic bodies' proxies go in
+  // instead, in body order: otherwise the next step would search from every food item, at 50 000
+  // items the larger part of the start-up, for pairs it then throws away.
+  b2BroadPhase& bp = contactManager().m_broadPhase;
+  BufferedMoves(bp) = from;
+  b2DynamicTree& tree = BroadPhaseTree(bp);
+  for (b2Fixture* f : added)
+    if (f->GetBody()->GetType() != b2_dynamicBody)
+      for (int32 i = 0; i < Proxies::Count(f); ++i) tree.ClearMoved(Proxies::Id(f, i));
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext())
+    if (b->GetType() == b2_dynamicBody)
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        for (int32 i = 0; i < Proxies::Count(f); ++i) bp.TouchProxy(Proxies::Id(f, i));
+}
+
+void PhysicsWorld::Hold(Collider& c, b2Body* host) {
+  c.held_ = true;
+  c.heldIndex_ = held_.size();
+  held_.push_back({&c, host});
+}
+
+void PhysicsWorld::Unhold(Collider& c) {
+  if (!c.held_) return;
+  c.held_ = false;
+  if (c.heldIndex_ < held_.size() && held_[c.heldIndex_].collider == &c) held_[c.heldIndex_].collider = nullptr;
+}
+
+void PhysicsWorld::BeginShapeBatch(size_t expected) {
+  ++batchDepth_;
+  held_.reserve(held_.size() + expected);
+  childShapes_.reserve(childShapes_.size() + expected);
+}
+
+void PhysicsWorld::EndShapeBatch() {
+  if (batchDepth_ == 0 || --batchDepth_ > 0) return;
+  std::vector<Held> held;
+  held.swap(held_);
+  held.erase(std::remove_if(held.begin(), held.end(), [](const Held& h) { return !h.collider; }), held.end());
+  if (held.empty()) return;
+  // The same rule as for shapes made one at a time (see Step): a big field is put in by a rebuild
+  // of the trees, which then costs one insertion per new shape instead of three tree operations.
+  const auto n = static_cast<int64_t>(held.size());
+  if (!world_->IsLocked() && fixturesMade_ + n >= kRebuildAfter &&
+      (fixturesMade_ + n) * 2 >= world_->GetProxyCount() + n) {
+    Rebuild(&held);
+    return;
+  }
+  // A few: in the order they were made, as if there had been no batch.
+  for (const Held& h : held)
+    if (h.collider->Release(h.host, true)) h.collider->Park();
 }
 
 b2ContactManager& PhysicsWorld::contactManager() {

@@ -60,6 +60,10 @@ class PhysicsWorld {
   // Queries see triggers too unless this is cleared.
   bool queriesHitTriggers = true;
   bool debugEnabled = false;
+  // Benchmarks: while a clock (seconds) is set, the time spent inside Box2D's own step is added up
+  // in nativeStepSeconds.
+  double (*nativeStepClock)() = nullptr;
+  double nativeStepSeconds = 0;
 
   // A body for the object (one per object); owned by the world, destroyed with the object.
   Rigidbody& AddBody(SceneObject& object, Rigidbody::Type type = Rigidbody::Type::Dynamic);
@@ -96,6 +100,30 @@ class PhysicsWorld {
   void RebuildTrees();
   static constexpr int kRebuildAfter = 1024;
 
+  // Static shapes made while a batch is open (a field of thousands of items made while loading)
+  // wait outside Box2D and the query trees; closing the batch puts them in. A big batch goes in by
+  // a rebuild of the trees (as the step would do after them, with the same result), which so costs
+  // one insertion per shape instead of an insertion, a removal and a second insertion. Until the
+  // batch closes they take no part in contacts or queries. Batches nest; shapes on moving bodies
+  // and shapes that take up a spare fixture are never held back.
+  //   { PhysicsWorld::ShapeBatch batch(physics); for (...) field.AddCircle(r, {}, &item); }
+  class ShapeBatch {
+   public:
+    explicit ShapeBatch(PhysicsWorld& world, size_t expected = 0) : world_(world) {
+      world_.BeginShapeBatch(expected);
+    }
+    ~ShapeBatch() { world_.EndShapeBatch(); }
+    ShapeBatch(const ShapeBatch&) = delete;
+    ShapeBatch& operator=(const ShapeBatch&) = delete;
+
+   private:
+    PhysicsWorld& world_;
+  };
+  // `expected`: about how many shapes are coming, to make room for them at once.
+  void BeginShapeBatch(size_t expected = 0);
+  void EndShapeBatch();
+  bool batching() const { return batchDepth_ > 0; }
+
  private:
   friend class Rigidbody;
   friend class Collider;
@@ -108,6 +136,19 @@ class PhysicsWorld {
   void WriteTransform(Rigidbody& body, Vec2 p);
   void WriteBackTransforms();
   void RefilterAll();
+  // A static collider waiting for the end of the batch; Unhold takes it off the list.
+  struct Held {
+    Collider* collider;  // null: destroyed since
+    b2Body* host;        // the Box2D body its fixture goes on
+  };
+  void Hold(Collider& c, b2Body* host);
+  void Unhold(Collider& c);
+  // After shapes on static bodies were put into the broad phase (their proxies at the end of the
+  // move buffer from index `from` on): the next pair search starts from the dynamic bodies' proxies
+  // instead of from each new shape (Box2D keeps no pair without a dynamic side).
+  void SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added);
+  // RebuildTrees, also making the fixtures of the held colliders when given.
+  void Rebuild(const std::vector<Held>* held);
   b2ContactManager& contactManager();
   // Makes Box2D look for new pairs at the start of the next step (after a proxy was added or moved).
   void KickNewContacts();
@@ -132,6 +173,8 @@ class PhysicsWorld {
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
   std::vector<b2Fixture*> rebuild_;
+  int batchDepth_ = 0;
+  std::vector<Held> held_;  // static colliders waiting for the batch's end, in the order made
   float lastDt_ = 0.02f;
   bool writingTransforms_ = false;
 };

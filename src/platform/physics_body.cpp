@@ -39,7 +39,18 @@ Rigidbody::Rigidbody(PhysicsWorld& world, SceneObject& object, Type type)
   hosts_.push_back(body_);
   ApplyMass();
   object.AddActivationListener(this);
-  object.transform.SetListener(this);
+  Listen();
+}
+
+void Rigidbody::Listen() {
+  // A moving body out of the simulation does not listen to its transform: nothing meets it until
+  // it comes back, and then it is placed where its object is. So a monster's parked bomb costs the
+  // monster's every write-back nothing (the write-back walks only branches with a listener).
+  bool want = type_ == Type::Static || active_;
+  if (!want) placePending_ = true;
+  if (want == listening_) return;
+  listening_ = want;
+  object_->transform.SetListener(want ? this : nullptr);
 }
 
 Rigidbody::~Rigidbody() {
@@ -71,11 +82,14 @@ void Rigidbody::PlaceHosts(Vec2 p, float angle) {
 
 void Rigidbody::Detach() {
   object_->RemoveActivationListener(this);
-  object_->transform.SetListener(nullptr);
+  if (listening_) object_->transform.SetListener(nullptr);
+  listening_ = false;
 }
 
 void Rigidbody::OnOwnerActivated() {
   active_ = true;
+  Listen();
+  if (placePending_) FollowObject();
   // Children may have been switched while the body was out; match them before going back in.
   for (auto& c : colliders_) c->Refresh();
   if (type_ != Type::Static) {
@@ -101,15 +115,21 @@ void Rigidbody::OnOwnerDeactivated() {
   body_->SetAngularVelocity(0);
   body_->SetEnabled(false);
   SyncQueries();
+  Listen();
 }
 
 void Rigidbody::OnOwnerDestroyed() { world_->DestroyBody(*this); }
 
 void Rigidbody::OnTransformMoved() {
+  hasMove_ = false;
+  FollowObject();
+}
+
+void Rigidbody::FollowObject() {
+  placePending_ = false;
   Vec3 p = object_->transform.position();
   z_ = p.z;
   written_ = p.xy();
-  hasMove_ = false;
   b2Vec2 np = ToB2(p.xy());
   if (body_->GetPosition() != np) {
     PlaceHosts(p.xy(), body_->GetAngle());
@@ -119,14 +139,18 @@ void Rigidbody::OnTransformMoved() {
 
 void Rigidbody::SetType(Type type) {
   if (type == type_) return;
+  if (placePending_) FollowObject();
   if (hosts_.size() > 1) {
     LogWarn("Physics", "{}: a static body with {} shapes keeps its type", object_->Path(), colliders_.size());
     return;
   }
-  // Leave the static bookkeeping behind: parked fixtures come back in, spares go.
+  // Leave the static bookkeeping behind: parked fixtures come back in, held ones stop waiting for
+  // the batch (they are made below as the new type's), spares go.
   if (type_ == Type::Static) {
-    for (auto& c : colliders_)
+    for (auto& c : colliders_) {
       if (c->parked_) c->Unpark();
+      if (c->held_) world_->Unhold(*c);
+    }
     DestroySpares();
   }
   type_ = type;
@@ -136,6 +160,7 @@ void Rigidbody::SetType(Type type) {
   SyncQueries();
   ApplyMass();
   world_->SetMoving(*this, moving());
+  Listen();
 }
 
 b2Fixture* Rigidbody::TakeSpare(int shape) {
@@ -202,11 +227,14 @@ void Rigidbody::AddForce(Vec2 force, ForceMode mode) {
   if (!hasForce_) world_->QueueForce(*this);
 }
 
-Vec2 Rigidbody::position() const { return FromB2(body_->GetPosition()); }
+Vec2 Rigidbody::position() const {
+  return placePending_ ? object_->transform.position().xy() : FromB2(body_->GetPosition());
+}
 float Rigidbody::angle() const { return body_->GetAngle(); }
 
 void Rigidbody::SetPosition(Vec2 p) {
   hasMove_ = false;
+  placePending_ = false;
   PlaceHosts(p, body_->GetAngle());
   SyncQueries();
   world_->WriteTransform(*this, p);

@@ -55,7 +55,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   // Ignored by static and kinematic bodies and while the object is inactive.
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
 
-  // Body position (the object's world x, y).
+  // Body position (the object's world x, y; out of the simulation, where it will come back).
   Vec2 position() const;
   // Body angle in radians (not written to the transform).
   float angle() const;
@@ -88,6 +88,10 @@ class Rigidbody : private ActivationListener, private TransformListener {
   void OnOwnerDeactivated() override;
   void OnOwnerDestroyed() override;
   void OnTransformMoved() override;
+  // Places the body (all its hosts) where its object is now.
+  void FollowObject();
+  // Listens to the object's transform while that matters (see the .cpp).
+  void Listen();
 
   Collider& Add(std::unique_ptr<Collider> c);
   // Re-applies the explicit mass after Box2D recomputed it from the shapes.
@@ -95,6 +99,7 @@ class Rigidbody : private ActivationListener, private TransformListener {
   bool moving() const { return type_ != Type::Static; }
   // A fixture of a static body left by a destroyed collider, for the next collider of that shape.
   b2Fixture* TakeSpare(int shape);
+  bool HasSpare(int shape) const { return !spare_[shape].empty(); }
   void DestroySpares();
   // The Box2D body a new fixture goes on. A static body with many shapes spreads them over several
   // Box2D bodies at the same place: Box2D walks a body's whole contact list when it pairs shapes, so
@@ -120,6 +125,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   bool hasMove_ = false;
   bool hasForce_ = false;
   bool dying_ = false;
+  bool placePending_ = false;  // maybe moved while out of the simulation: placed when it comes back
+  bool listening_ = false;     // the object's transform listener
   Vec2 force_{};     // summed Force-mode pushes for the next step
   Vec2 moveTarget_{};
   Vec2 moveSavedVelocity_{};

@@ -70,6 +70,7 @@ Collider::Collider(Rigidbody& body, SceneObject& object, Shape shape)
 Collider::~Collider() {
   Detach();
   DropQuery();
+  if (held_) body_->world().Unhold(*this);
   if (fixture_) {
     if (body_->dying_) {
       fixture_->GetUserData().pointer = 0;  // goes with the body; its contacts are ignored
@@ -125,6 +126,8 @@ bool Collider::Wanted() const {
   return true;
 }
 
+bool Collider::ShouldBeLive() const { return Wanted() && body_->IsSimulated(); }
+
 bool Collider::IsLive() const { return fixture_ && !parked_ && body_->IsSimulated(); }
 
 ContactHandler* Collider::EffectiveHandler() const { return handler_ ? handler_ : body_->handler(); }
@@ -132,7 +135,14 @@ ContactHandler* Collider::EffectiveHandler() const { return handler_ ? handler_ 
 void Collider::Refresh() {
   bool want = Wanted();
   if (body_->type() == Rigidbody::Type::Static) {
-    if (!fixture_) CreateFixture();
+    if (held_) return;  // the batch's end decides
+    if (!fixture_) {
+      if (body_->world().batching() && !body_->HasSpare(static_cast<int>(shape_))) {
+        body_->world().Hold(*this, body_->HostForNewFixture());
+        return;
+      }
+      CreateFixture();
+    }
     bool live = want && body_->IsSimulated();
     if (live && parked_) Unpark();
     else if (!live && !parked_) Park();
@@ -231,10 +241,10 @@ Vec2 Collider::BodyLocalCenter() const {
   return rel + offset_;
 }
 
-void Collider::CreateFixture() {
+void Collider::CreateFixture(b2Body* host, bool syncQuery) {
   center_ = BodyLocalCenter();
   layer_ = ClampLayer(object_->layer);
-  if (body_->type() == Rigidbody::Type::Static) {
+  if (!host && body_->type() == Rigidbody::Type::Static) {
     if (b2Fixture* f = body_->TakeSpare(static_cast<int>(shape_))) {
       // A parked fixture left by a destroyed collider of the same shape.
       fixture_ = f;
@@ -269,14 +279,20 @@ void Collider::CreateFixture() {
   // The layer rides in the fixture itself, so pairing and queries need not visit the collider.
   fd.filter.groupIndex = static_cast<int16>(layer_);
   fd.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  fixture_ = body_->HostForNewFixture()->CreateFixture(&fd);
+  fixture_ = (host ? host : body_->HostForNewFixture())->CreateFixture(&fd);
   // Only static shapes count towards a rebuild of the trees: a field grown one item at a time
   // leaves the tree loose, while moving shapes re-enter it all the time anyway (a collider that
   // is switched on and off must not bring a rebuild in the middle of a match).
   if (body_->type() == Rigidbody::Type::Static) ++body_->world().fixturesMade_;
   parked_ = false;
   body_->ApplyMass();
-  SyncQuery();
+  if (syncQuery) SyncQuery();
+}
+
+bool Collider::Release(b2Body* host, bool syncQuery) {
+  held_ = false;
+  CreateFixture(host, syncQuery);
+  return !ShouldBeLive();
 }
 
 void Collider::DestroyFixture() {
@@ -377,7 +393,7 @@ void Collider::SetRestitution(float r) {
 }
 
 Vec2 Collider::WorldCenter() const {
-  if (fixture_) {
+  if (fixture_ && !body_->placePending_) {
     b2Vec2 p = fixture_->GetBody()->GetWorldPoint(ToB2(center_));
     return {p.x, p.y};
   }

@@ -10,6 +10,7 @@
 #include "platform/math.h"
 #include "platform/scene_object.h"
 
+class b2Body;
 class b2Fixture;
 
 namespace mu {
@@ -99,11 +100,16 @@ class Collider : private ActivationListener, private TransformListener {
   bool onChild() const;
   // Whether the collider should take part: enabled and every object from here up to the body active.
   bool Wanted() const;
+  bool ShouldBeLive() const;
   // Matches the Box2D side to Wanted(): a moving body's fixture is created or destroyed; a static
   // body's fixture is kept and only parked (out of the broad phase, contacts gone), so that one of
   // thousands of shapes on a shared static body switches in O(1).
   void Refresh();
-  void CreateFixture();
+  // On `host` when given (a held shape's), else on the body's next host or a spare fixture.
+  void CreateFixture(b2Body* host = nullptr, bool syncQuery = true);
+  // The end of a shape batch: the fixture is made now on its host (and its query entry when asked).
+  // Returns whether it should be parked, which the world does when it suits the broad phase.
+  bool Release(b2Body* host, bool syncQuery);
   void DestroyFixture();
   void Park();
   void Unpark();
@@ -139,6 +145,8 @@ class Collider : private ActivationListener, private TransformListener {
   bool enabled_ = true;
   bool listening_ = false;
   bool parked_ = false;   // static bodies only: fixture kept, out of the broad phase
+  bool held_ = false;     // static bodies only: no fixture yet, waiting for the shape batch's end
+  size_t heldIndex_ = 0;  // in PhysicsWorld::held_
   size_t index_ = 0;      // in the body's collider list
   Collider* nextOnObject_ = nullptr;  // next collider on the same child object
   int32_t queryProxy_ = -1;  // in PhysicsWorld's query tree of queryLayer_

@@ -7,11 +7,13 @@
 
 namespace mu {
 
-ContactTracker::ContactTracker() {
-  pairs_.reserve(1024);
-  free_.reserve(1024);
-  active_.reserve(1024);
-  events_.reserve(1024);
+ContactTracker::ContactTracker() { Reserve(1024); }
+
+void ContactTracker::Reserve(size_t pairs) {
+  pairs_.reserve(pairs);
+  free_.reserve(pairs);
+  active_.reserve(pairs);
+  events_.reserve(2 * pairs);
 }
 
 int32_t ContactTracker::Alloc() {

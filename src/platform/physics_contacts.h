@@ -15,6 +15,9 @@ class Collider;
 class ContactTracker {
  public:
   ContactTracker();
+  // Room for that many touching pairs at once (and twice as many enters and exits in one step),
+  // so that a crowded moment late in a match does not grow the lists.
+  void Reserve(size_t pairs);
 
   // A touching pair began (a is Box2D's fixture A); `trigger` when either side is a sensor.
   void Begin(Collider* a, Collider* b, bool trigger, int64_t step);

@@ -293,6 +293,46 @@ TEST_F(PhysicsTest, DeactivatedBodyHasNoCallbacksAndNoQueryHits) {
   EXPECT_EQ(physics().OverlapCircleAll({0.3f, 0}, 0.1f, kAllLayers, hits), 2);
 }
 
+// A switched-off body riding on a moving monster (a parked bomb) is placed only when it comes back,
+// but reads where its object is all along and comes back there: contacts and queries at the new place.
+TEST_F(PhysicsTest, SwitchedOffChildBodyComesBackWhereItsObjectIs) {
+  SceneObject& zoneObj = Make("Zone", {6, 0});
+  Rigidbody& zone = Mover(zoneObj, 1.f, true);  // kinematic bodies touch only dynamic ones
+  Recorder rec(physics());
+  zone.SetHandler(&rec);
+  SceneObject& monster = Make("Monster", {0, 0});
+  Rigidbody& rb = Mover(monster, 0.2f);
+  SceneObject& bombObj = Make("Bomb", {0, 0}, &monster, 4);
+  bombObj.SetActive(false);  // made switched off, as a monster's bomb is
+  Rigidbody& bomb = physics().AddBody(bombObj, Rigidbody::Type::Kinematic);
+  Collider& trigger = bomb.AddCircle(0.3f);
+  trigger.SetTrigger(true);
+  rb.SetVelocity({10, 0});
+  std::vector<Collider*> hits;
+  for (int i = 0; i < 30 && monster.transform.position().x < 6.f; ++i) {
+    Step(1);
+    EXPECT_FLOAT_EQ(bomb.position().x, monster.transform.position().x);
+    EXPECT_FLOAT_EQ(trigger.WorldCenter().x, monster.transform.position().x);
+  }
+  rb.SetVelocity({0, 0});
+  const float x = monster.transform.position().x;
+  ASSERT_GT(x, 5.f);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &trigger), 0);
+  EXPECT_EQ(physics().OverlapCircleAll({x, 0}, 0.05f, 1u << 4, hits), 0);
+  bombObj.SetActive(true);
+  EXPECT_EQ(physics().OverlapCircleAll({x, 0}, 0.05f, 1u << 4, hits), 1);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerEnter", nullptr, &trigger), 1);
+  EXPECT_FLOAT_EQ(bomb.position().x, x);
+  bombObj.SetActive(false);
+  monster.transform.SetPosition({-5, 0, 0});
+  bombObj.SetActive(true);
+  Step(1);
+  EXPECT_EQ(rec.Count("TriggerExit", nullptr, &trigger), 1);
+  EXPECT_FLOAT_EQ(bomb.position().x, -5.f);
+  EXPECT_EQ(rec.notLive, 0);
+}
+
 TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
   // Colliders around the origin on layers 3, 5 and 7, one far away, one inactive, one disabled.
   Collider& a = StaticCircle(Make("A", {1, 0}, nullptr, 3), 0.5f, false);
@@ -688,6 +728,118 @@ TEST_F(PhysicsTest, RebuildingTheTreesKeepsEveryContact) {
   EXPECT_EQ(rec.Count("TriggerEnter", nullptr, food[807]), 1);
   EXPECT_EQ(rec.Count("TriggerExit", nullptr, &zone), 1);
   EXPECT_EQ(rec.notLive, 0);
+}
+
+// A field made in a shape batch must give the world that the same field made one shape at a time
+// gives (the trees come out the same, so every callback comes in the same order and every query
+// lists its hits in the same order): held shapes switched off or destroyed before the batch ends,
+// bodies standing on the field when it goes in, a small batch and one big enough for a rebuild.
+struct FieldRun {
+  struct Log : ContactHandler {
+    explicit Log(Engine& e) : engine(e) {}
+    void OnTriggerEnter(Collider& s, Collider& o) override { Add("enter", s, o); }
+    void OnTriggerStay(Collider& s, Collider& o) override { Add("stay", s, o); }
+    void OnTriggerExit(Collider& s, Collider& o) override { Add("exit", s, o); }
+    void Add(const char* kind, Collider& s, Collider& o) {
+      lines.push_back(std::to_string(engine.physics().stepCount()) + " " + kind + " " + s.object().name + " " +
+                      o.object().name);
+    }
+    Engine& engine;
+    std::vector<std::string> lines;
+  };
+
+  FieldRun(int count, bool batch) : engine(Config()), log(engine) {
+    PhysicsWorld& w = engine.physics();
+    // Movers first, a few of them standing on the field before it is made.
+    for (int i = 0; i < 8; ++i) {
+      objects.push_back(std::make_unique<SceneObject>(Name("Mover", i)));
+      SceneObject& o = *objects.back();
+      o.transform.SetPosition({-30.f + 8.f * static_cast<float>(i), i % 2 ? 4.f : -4.f, 0});
+      Rigidbody& rb = w.AddBody(o, Rigidbody::Type::Dynamic);
+      rb.SetFixedRotation(true);
+      rb.AddCircle(1.5f);
+      rb.SetHandler(&log);
+      movers.push_back(&rb);
+    }
+    if (batch) w.BeginShapeBatch(static_cast<size_t>(count));
+    field = std::make_unique<SceneObject>("Field");
+    Rigidbody& body = w.AddBody(*field, Rigidbody::Type::Static);
+    uint32_t rng = 7;
+    auto next = [&rng] {
+      rng = rng * 1664525u + 1013904223u;
+      return static_cast<float>(rng >> 8) / 16777216.f;
+    };
+    for (int i = 0; i < count; ++i) {
+      objects.push_back(std::make_unique<SceneObject>(Name("Food", i), field.get()));
+      SceneObject& item = *objects.back();
+      item.layer = 9;
+      item.transform.SetPosition({-40.f + 80.f * next(), -40.f + 80.f * next(), 0});
+      body.AddCircle(0.5f, {}, &item).SetTrigger(true);
+      if (i % 17 == 3) item.SetActive(false);
+    }
+    objects[8 + 5].reset();  // Food5 is gone before the field goes in
+    if (batch) {
+      heldHits = w.OverlapCircleAll({0, 0}, 45.f, 1u << 9, hits);
+      w.EndShapeBatch();
+    }
+  }
+  static EngineConfig Config() {
+    EngineConfig c;
+    c.seed = 1;
+    return c;
+  }
+  std::vector<std::string> Query(Vec2 at) {
+    engine.physics().OverlapCircleAll(at, 6.f, 1u << 9, hits);
+    std::vector<std::string> names;
+    for (Collider* c : hits) names.push_back(c->object().name);
+    return names;
+  }
+  // The movers sweep the field for `steps` steps; the switched-off food comes back half-way. (The
+  // field made one at a time is rebuilt by the first step, so queries are compared after it.)
+  std::vector<std::string> Run(int steps) {
+    std::vector<std::string> out;
+    for (int s = 0; s < steps; ++s) {
+      if (s == 1) out = Query({0, 0});
+      for (size_t i = 0; i < movers.size(); ++i)
+        movers[i]->SetVelocity({i % 2 ? 9.f : -7.f, i % 3 ? 5.f : -6.f});
+      if (s == steps / 2)
+        for (auto& o : objects)
+          if (o && !o->activeSelf()) o->SetActive(true);
+      engine.Frame(engine.time.fixedDeltaTime);
+    }
+    for (const std::string& q : Query({3, -2})) out.push_back(q);
+    return out;
+  }
+
+  Engine engine;
+  Log log;
+  std::unique_ptr<SceneObject> field;
+  std::vector<std::unique_ptr<SceneObject>> objects;
+  std::vector<Rigidbody*> movers;
+  std::vector<Collider*> hits;
+  int heldHits = -1;
+};
+
+TEST(PhysicsShapeBatch, GivesTheSameWorldAsShapesMadeOneAtATime) {
+  for (int count : {60, PhysicsWorld::kRebuildAfter + 300}) {
+    SCOPED_TRACE(count);
+    FieldRun plain(count, false), batched(count, true);
+    EXPECT_EQ(batched.heldHits, 0) << "held shapes are not in the world until the batch ends";
+    std::vector<std::string> a = plain.Run(150), b = batched.Run(150);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(plain.log.lines, batched.log.lines);
+    // The movers standing on food when the field went in touch it from the first step on.
+    int firstStepEnters = 0, enters = 0;
+    for (const std::string& l : batched.log.lines) {
+      if (l.find(" enter ") == std::string::npos) continue;
+      ++enters;
+      if (l.rfind("1 ", 0) == 0) ++firstStepEnters;
+      EXPECT_FALSE(l.ends_with(" Food5")) << l;
+    }
+    EXPECT_GT(firstStepEnters, 0);
+    EXPECT_GT(enters, count / 10);
+    EXPECT_GE(a.size(), 4u);
+  }
 }
 
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {

@@ -43,4 +43,18 @@ expect 1 crashing
 expect 1 silent
 grep -q "mass -1" <(bash "$soak" --minutes 1 --mode ffa --binary "$work/broken" 2>&1) ||
   { echo "soak does not name the broken invariant"; failed=1; }
+# The heap soak (--allocations): a benchmark stand-in reporting its count.
+bench() {
+  printf '#!/usr/bin/env bash\necho "BM_Soak/bots:200/food:2000/iterations:1/manual_time 10 ms 10 ms 1 allocations=%s minutes=1"\nexit %s\n' \
+    "$2" "$3" > "$work/$1"
+  chmod +x "$work/$1"
+}
+bench clean-heap 0 0
+bench leaking-heap 3 1
+bash "$soak" --minutes 1 --mode none --allocations --bench "$work/clean-heap" > "$work/out.txt" 2>&1 ||
+  { echo "heap soak with no allocations failed"; cat "$work/out.txt"; failed=1; }
+if bash "$soak" --minutes 1 --mode none --allocations --bench "$work/leaking-heap" > "$work/out.txt" 2>&1; then
+  echo "heap soak with 3 allocations passed"; failed=1
+fi
+grep -q "3 allocations" "$work/out.txt" || { echo "heap soak does not give the count"; cat "$work/out.txt"; failed=1; }
 exit $failed
