@@ -3,12 +3,12 @@
 #include <cstdio>
 
 #include "app/quick_play.h"
-#include "app/quick_play_hud.h"
 #include "app/quick_play_view.h"
 #include "app/script.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
 #include "world/game_world.h"
+#include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
 #include "platform/engine.h"
@@ -29,7 +29,6 @@ ScriptHost::~ScriptHost() {
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
   quickPlay.reset();
-  hud.reset();
   view.reset();
   world.reset();
   demo.reset();
@@ -98,9 +97,25 @@ bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
         UIFonts::Register(item.itemFontValue.name,
                           std::string(MUNCHORA_ASSETS_DIR) + "/fonts/" + item.itemFontValue.file);
   view = std::make_unique<QuickPlayView>(*world, *canvas);
-  hud = std::make_unique<QuickPlayHud>(*canvas, *world);
   quickPlay = std::make_unique<QuickPlayBar>(*canvas, *world);
+  // Keys no input field took: Escape opens the match's exit panel, then whoever listened before.
+  InGameUIManager* hud = world->hud.get();
+  canvas->onKey = [hud, before = canvas->onKey](const std::string& key) {
+    if (hud->Key(key)) return;
+    if (before) before(key);
+  };
   world->StartUp();
+  if (!o.modeShortcut.empty()) {
+    // --mode without --simulate: straight into a match of that mode once the loading is done.
+    GameManager::GameMode mode = GameManager::GameMode::Last;
+    for (auto m : {GameManager::GameMode::FFA, GameManager::GameMode::Teams, GameManager::GameMode::Tag,
+                   GameManager::GameMode::BattleRoyale})
+      if (o.modeShortcut == GameManager::GameModeCommandName(m)) mode = m;
+    if (!world->StartMatchNow(mode)) {
+      error = "--mode " + o.modeShortcut + ": the match did not start";
+      return false;
+    }
+  }
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
+#include "platform/localization.h"
 
 namespace mu {
 
@@ -22,8 +23,9 @@ GameWorld::~GameWorld() {
 
 void GameWorld::BuildScreens() {
   quests = std::make_unique<QuestManager>();
-  hud = std::make_unique<InGameUIManager>();
-  hud->SetActive(false);  // the HUD shows in matches only
+  // The HUD builds its widgets under the run's canvas (its own one in headless tests).
+  hud = std::make_unique<InGameUIManager>(ctx_ ? ctx_->ui : nullptr, ctx_ ? ctx_->localization.get() : nullptr, &prefs);
+  hud->SetShown(false);  // the HUD shows in matches only
   menus = std::make_unique<MenuUIManager>();
   menus->prefs = &prefs;
   menus->skinItems = &catalogue.skinItems;
@@ -44,6 +46,18 @@ bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
   menus->ClickPlayButton();
   menus->ClickGameModeButton(static_cast<int>(mode));
   for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+bool GameWorld::StartMatchNow(GameManager::GameMode mode) {
+  if (mode == GameManager::GameMode::Last) return false;
+  for (int i = 0; i < 1200 && !menus->isLoadingDone; ++i) Frame();
+  if (!menus->isLoadingDone) return false;
+  int before = gameManager->matchesStarted;
+  gameManager->newGameMode = mode;
+  gameManager->isChangingMode = true;
+  menus->HideMenu(MenuUIManager::MenuType::MainMenu);
+  gameManager->StartGame();
   return gameManager->matchesStarted > before;
 }
 

@@ -32,6 +32,9 @@ class GameWorld : public MatchWorld {
   // The way a player starts a match: play button, mode button, the connecting screen, StartGame.
   // Steps frames until the match has started; false when it did not within a few seconds.
   bool PlayFromMenus(GameManager::GameMode mode);
+  // The developer's shortcut (--mode): plays the loading sequence through, then starts a match of
+  // `mode` at once, skipping the menus and the connecting screen. False when it could not start.
+  bool StartMatchNow(GameManager::GameMode mode);
   // The end menu's play-again button, then frames until the match has started.
   bool PlayAgain();
 
