@@ -16,7 +16,9 @@
 
 namespace mu {
 
+class ExtraLifeMenu;
 class InGameUIManager;
+class UICanvas;
 class MenuUIManager;
 class QuestManager;
 
@@ -41,9 +43,14 @@ class GameWorld : public MatchWorld {
   std::unique_ptr<QuestManager> quests;
   std::unique_ptr<InGameUIManager> hud;
   std::unique_ptr<MenuUIManager> menus;
+  std::unique_ptr<ExtraLifeMenu> extraLifeMenu;
+  // The canvas the screens are built on: the run's own, or one of the world's (tests, --simulate).
+  UICanvas& canvas() { return *canvas_; }
 
  private:
   void BuildScreens();
+  std::unique_ptr<UICanvas> ownCanvas_;
+  UICanvas* canvas_ = nullptr;
 };
 
 }  // namespace mu

@@ -1,0 +1,116 @@
+// The HUD's rules in whole runs of the program: Tag matches end when one colour holds every
+// monster, the place of a finished match is the scoreboard's rank, and a break ends through the
+// continue button (headless, by widget path) instead of freezing the match for good.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/test_world.h"
+
+namespace mu::testing {
+namespace {
+
+int RunGame(const std::string& args, std::string& err, const TempDir& dir) {
+  std::string errFile = dir.str() + "/stderr.txt";
+  std::string cmd = std::string("'") + MUNCHORA_BINARY + "' --data-dir '" + dir.str() + "/profile' " + args + " 2> '" +
+                    errFile + "' >/dev/null";
+  int status = std::system(cmd.c_str());
+  std::ifstream e(errFile);
+  err.assign(std::istreambuf_iterator<char>(e), {});
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> Events(const std::string& file) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    if (!line.empty()) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+
+nlohmann::json Json(const std::string& file) {
+  std::ifstream in(file);
+  return nlohmann::json::parse(in, nullptr, false);
+}
+
+// Every monster of one colour used to end nothing: the sixth match of this run stood still for the
+// rest of its 9000 s. Now each of the twenty matches ends.
+TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
+  TempDir dir;
+  std::string events = dir.str() + "/e.jsonl", summary = dir.str() + "/s.json", err;
+  ASSERT_EQ(RunGame("--simulate --mode tag --autopilot --matches 20 --seconds 4000 --seed 42 --events '" + events +
+                    "' --summary '" + summary + "'",
+                err, dir),
+            0)
+      << err;
+  nlohmann::json s = Json(summary);
+  EXPECT_EQ(s["matches_started"], 20);
+  EXPECT_EQ(s["matches_ended"], 20);
+  EXPECT_EQ(s["invariant_violations"], 0) << s["violations"].dump();
+  int tagEnds = 0, matchEnds = 0;
+  for (const nlohmann::json& e : Events(events)) {
+    if (e["type"] == "death" && e["cause"] == "tag_end") ++tagEnds;
+    if (e["type"] == "match_end") {
+      ++matchEnds;
+      EXPECT_EQ(e["place"], 0) << "Tag has no ranking rows: the place stays 0";
+    }
+  }
+  EXPECT_GT(tagEnds, 0) << "some matches end with a colour's win";
+  EXPECT_EQ(matchEnds, 20);
+}
+
+TEST(HudFlow, FfaAndTeamsMatchesEndOnTheScoreboardRank) {
+  for (const char* mode : {"ffa", "teams"}) {
+    TempDir dir;
+    std::string events = dir.str() + "/e.jsonl", err;
+    ASSERT_EQ(RunGame(std::string("--simulate --mode ") + mode + " --autopilot --matches 4 --seconds 900 --seed 3 --events '" +
+                      events + "' --summary '" + dir.str() + "/s.json'",
+                  err, dir),
+              0)
+        << err;
+    int ends = 0;
+    for (const nlohmann::json& e : Events(events)) {
+      if (e["type"] != "match_end") continue;
+      ++ends;
+      EXPECT_GE(e["place"].get<int>(), 1) << mode << ": " << e.dump();
+      EXPECT_LE(e["place"].get<int>(), 20) << mode << ": " << e.dump();
+    }
+    EXPECT_GE(ends, 2) << mode;
+  }
+}
+
+// The repro of the freeze: no bots, a break after 200 s of play. The break panel holds the match
+// until its continue button is pressed, and then goes.
+TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
+  TempDir dir;
+  std::string d = dir.str();
+  std::ofstream(d + "/script.txt") << "wait 194.5\n"
+                                      "expect HUD/BreakTimeNotification/Value 5\n"
+                                      "wait 6\n"
+                                      "expect HUD/BreakTimePanel/Window/Header/Title BREAK TIME\n"
+                                      "dump " << d << "/frozen.json\n"
+                                      "wait 10\n"
+                                      "press HUD/BreakTimePanel/Window/ContinueButton\n"
+                                      "wait 1\n"
+                                      "dump " << d << "/after.json\n";
+  std::string err;
+  ASSERT_EQ(RunGame("--headless --mode ffa --bots 0 --seed 3 --script '" + d + "/script.txt'", err, dir), 0) << err;
+  auto active = [](const nlohmann::json& doc, const std::string& path) {
+    for (const auto& w : doc["widgets"])
+      if (w["path"] == path) return w.value("active", true);
+    return false;
+  };
+  nlohmann::json frozen = Json(d + "/frozen.json"), after = Json(d + "/after.json");
+  EXPECT_EQ(frozen["state"], "Game");
+  EXPECT_TRUE(active(frozen, "HUD/BreakTimePanel"));
+  EXPECT_FALSE(active(after, "HUD/BreakTimePanel"));
+  EXPECT_TRUE(active(after, "HUD/ScorePanel/ScoreText")) << "the match goes on";
+}
+
+}  // namespace
+}  // namespace mu::testing
