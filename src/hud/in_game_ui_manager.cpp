@@ -483,14 +483,14 @@ void InGameUIManager::CheckScoreBoard() {
 }
 
 void InGameUIManager::CheckFirstThreePlayer(PlayerController* first, PlayerController* second, PlayerController* third) {
-  auto over = [](const PlayerController* p) { return p->currentMass > static_cast<int32_t>(std::floor(p->maxMass * 0.65)); };
+  auto over = [](const PlayerController* p) { return p->currentMass > static_cast<int32_t>(std::floor(p->config().maxMass * 0.65)); };
   if (!over(first) || !over(second) || !over(third)) return;
   PlayerController* chosen = nullptr;
   if (first->playerType == PlayerType::AI) chosen = first;
   else if (second->playerType == PlayerType::AI) chosen = second;
   else chosen = third;
   if (chosen->playerType != PlayerType::AI || chosen->currentCharacterType != CharacterType::Circle) return;
-  chosen->currentMass = static_cast<int32_t>(std::floor(chosen->maxMass * 0.35));
+  chosen->currentMass = static_cast<int32_t>(std::floor(chosen->config().maxMass * 0.35));
   chosen->CheckInfo();
   if (debugEnabled) LogDebug("InGameUIManager", "balancing: {} cut to {}", chosen->playerName, chosen->currentMass);
 }
@@ -725,9 +725,9 @@ void InGameUIManager::SetKeys(Vec2 steer, bool boostPressed, bool bombPressed) {
   if (bombPressed && bombButton->interactable) ClickBombButton();
 }
 
-bool InGameUIManager::Key(const std::string& name) {
+bool InGameUIManager::Key(const std::string& keyName) {
   if (!root->activeSelf()) return false;
-  if (name == "Escape") {
+  if (keyName == "Escape") {
     if (IsPanelShown(exitPanel)) ClickExitPanelAnswer(false);
     else ClickPauseButton();
     return true;

@@ -173,7 +173,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   // The keys held this frame (x right, y up; zero = none) and the two actions' key presses.
   void SetKeys(Vec2 steer, bool boostPressed, bool bombPressed);
   // A key press that no input field took ("Escape" opens the exit panel). True when used.
-  bool Key(const std::string& name);
+  bool Key(const std::string& keyName);
 
   // ---- Banners ----
   void ShowQuestCompletedNotification(const std::string& text);

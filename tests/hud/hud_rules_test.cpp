@@ -25,8 +25,8 @@ class HudRules : public MonsterWorld {
     gm.menus = &menus;
     SetFrameTime();
     for (PlayerController* p : gm.playerList) {
+      p->config().maxMass = 100000;
       StartLife(*p);
-      p->maxMass = 100000;
       p->isHaveShield = false;
     }
     player().playerName = "Me";
@@ -226,7 +226,6 @@ TEST_F(HudRules, BalancingCutsOneBotAtMostAndLeavesAGhostAlone) {
       m.playerType = c.types[static_cast<size_t>(i)];
       m.currentCharacterType = c.forms[static_cast<size_t>(i)];
       m.currentMass = c.masses[static_cast<size_t>(i)];
-      m.maxMass = 100000;
     }
     ui.CheckFirstThreePlayer(top[0], top[1], top[2]);
     for (int i = 0; i < 3; ++i)
