@@ -80,6 +80,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
       return false;
     }
     script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
+    if (world) world->hud->developerKeys = true;
   }
   return true;
 }

@@ -109,8 +109,8 @@ UIRect* Dialog(UIRect* parent, const std::string& name, Vec2 windowSize, const s
   UIText* t = Number(header, "Title", title, 64, {0, 2}, {windowSize.x - 100, 110});
   t->bestFit = true;
   t->minFontSize = 30;
-  UIText* m = UIFactory::Label(window, "Message", message, 40, UIFactory::style.panelText, {0, -170},
-                               {windowSize.x - 120, 120}, 0.5f, 1, "regular");
+  UIText* m = UIFactory::Label(window, "Message", message, 40, UIFactory::style.panelText, {0, -164},
+                               {windowSize.x - 120, 100}, 0.5f, 1, "regular");
   m->wrap = true;
   m->bestFit = true;
   m->minFontSize = 22;

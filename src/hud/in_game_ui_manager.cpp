@@ -139,6 +139,7 @@ void InGameUIManager::BuildControls() {
 
   buttonsPanel = root->Add<UIRect>("ButtonsPanel");
   buttonsPanel->Place(1, 0, {-335, 250}, {670, 500});
+  buttonsPanel->pivot = {0.5f, 0.5f};
   boostButton = HudWidgets::ActionButton(buttonsPanel, "BoostButton", HudWidgets::Icon::Boost,
                                          Color{0.22f, 0.70f, 1.0f, 1}, [this] { ClickBoostButton(); });
   bombButton = HudWidgets::ActionButton(buttonsPanel, "BombButton", HudWidgets::Icon::Bomb,
@@ -218,16 +219,16 @@ void InGameUIManager::BuildPanels() {
   UIFactory::Button(exitWindow, "NoButton", Text("NO"), {190, 80}, {320, 124}, UIFactory::style.success,
                     [this] { ClickExitPanelAnswer(false); }, 0.5f, 0);
 
-  breakTimePanel = HudWidgets::Dialog(root, "BreakTimePanel", {900, 500}, Text("BREAK TIME"),
+  breakTimePanel = HudWidgets::Dialog(root, "BreakTimePanel", {900, 540}, Text("BREAK TIME"),
                                       Text("Take a breath! Press continue when you are ready."));
   UIRect* breakWindow = static_cast<UIRect*>(breakTimePanel->Find("Window"));
   breakTimeButton = UIFactory::Button(breakWindow, "ContinueButton", Text("CONTINUE"), {0, 80}, {460, 136},
                                       UIFactory::style.success, [this] { ClickBreakTimeContinueButton(); }, 0.5f, 0);
 
-  closingArenaPanel = HudWidgets::Dialog(root, "ClosingArenaPanel", {760, 460}, Text("ARENA IS CLOSING"),
+  closingArenaPanel = HudWidgets::Dialog(root, "ClosingArenaPanel", {760, 540}, Text("ARENA IS CLOSING"),
                                          Text("The arena is full. The match ends in"));
   UIRect* closingWindow = static_cast<UIRect*>(closingArenaPanel->Find("Window"));
-  closingArenaRemainingTimeText = HudWidgets::Number(closingWindow, "Value", "3", 150, {0, 120}, {300, 170}, 0.5f, 0);
+  closingArenaRemainingTimeText = HudWidgets::Number(closingWindow, "Value", "3", 160, {0, 40}, {300, 200}, 0.5f, 0);
   closingArenaRemainingTimeText->color = Color{1.0f, 0.80f, 0.20f, 1};
 
   // Over everything: swallows taps while a panel grows in.
@@ -307,6 +308,7 @@ void InGameUIManager::CheckLocalizationTextFormat() {
   battleRoyaleAreaShrinkTextFormat = Text("Safe Area shrinks in : {0}");
   battleRoyaleAreaShrinkingTextFormat = Text("Safe Area is shrinking");
   battleRoyaleAlivePlayersTextFormat = Text("Alive Players : {0}");
+  youText_ = Text("YOU");
   // The quest texts follow the language with the quests' own refresh (QuestManager).
 }
 
@@ -403,7 +405,10 @@ Color InGameUIManager::TagColor(TagModeColor color) const {
 
 void InGameUIManager::SetScoreRow(int row, int position, const PlayerController* p, bool own) {
   UIText* text = scoreBarTexts[static_cast<size_t>(row)];
-  text->text = Fill(scoreBoardTextFormat, {std::to_string(position), p->playerName, FormatN0(p->currentMass)});
+  // A player who has not picked a nickname yet still finds their row.
+  bool blank = p->playerName.find_first_not_of(' ') == std::string::npos;
+  const std::string& shown = own && blank ? youText_ : p->playerName;
+  text->text = Fill(scoreBoardTextFormat, {std::to_string(position), shown, FormatN0(p->currentMass)});
   text->color = own ? playerRowTextColor : Color::White();
   GameManager* gm = GM();
   UIImage* bg = scoreBarBackgrounds[static_cast<size_t>(row)];
@@ -730,6 +735,25 @@ bool InGameUIManager::Key(const std::string& keyName) {
   if (keyName == "Escape") {
     if (IsPanelShown(exitPanel)) ClickExitPanelAnswer(false);
     else ClickPauseButton();
+    return true;
+  }
+  GameManager* gm = GM();
+  PlayerController* p = Player();
+  if (!developerKeys || !gm || !p || !p->activeSelf()) return false;
+  if (keyName == "F7") {
+    if (AdsManager::instance) AdsManager::instance->isRewardedVideoReady = true;
+    p->TakingDamage(nullptr);
+    return true;
+  }
+  if (keyName == "F8") {
+    if (!gm->isClosingArena) {
+      CancelInvoke("CheckScoreBoard");
+      gm->CloseArena();
+    }
+    return true;
+  }
+  if (keyName == "F9") {
+    p->currentBreakTime = std::max(p->currentBreakTime, gm->maxBreakTime - 5.5f);
     return true;
   }
   return false;

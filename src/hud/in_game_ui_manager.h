@@ -174,6 +174,9 @@ class InGameUIManager : public SceneObject, public MatchHud {
   void SetKeys(Vec2 steer, bool boostPressed, bool bombPressed);
   // A key press that no input field took ("Escape" opens the exit panel). True when used.
   bool Key(const std::string& keyName);
+  // The developer's keys, on in scripted runs only: F7 ends the life with an extra-life video
+  // ready, F8 starts the arena-closing countdown, F9 brings break time 5 s near.
+  bool developerKeys = false;
 
   // ---- Banners ----
   void ShowQuestCompletedNotification(const std::string& text);
@@ -222,6 +225,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   Vec2 joystickHome_{330, 300};
   bool keySteering_ = false;
   int buttonLayout_ = 1;
+  std::string youText_ = "YOU";
   std::vector<PlayerController*> sorted_;  // the scoreboard's descending list, storage reused
 };
 
