@@ -112,5 +112,46 @@ TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
   EXPECT_TRUE(active(after, "HUD/ScorePanel/ScoreText")) << "the match goes on";
 }
 
+// Every in-match panel opened and answered from a script by widget path, headless.
+TEST(HudFlow, EveryPanelIsReachableAndAnswerableFromAScript) {
+  TempDir dir;
+  std::string d = dir.str();
+  std::ofstream(d + "/script.txt") << "wait 1\n"
+                                      "press HUD/PauseButton\n"
+                                      "wait 0.6\n"
+                                      "expect HUD/ExitPanel/Window/Header/Title LEAVE THE MATCH?\n"
+                                      "press HUD/ExitPanel/Window/NoButton\n"
+                                      "key Escape\n"
+                                      "wait 0.6\n"
+                                      "key Escape\n"
+                                      "key F9\n"
+                                      "wait 1.2\n"
+                                      "expect HUD/BreakTimeNotification/Value 5\n"
+                                      "wait 5\n"
+                                      "press HUD/BreakTimePanel/Window/ContinueButton\n"
+                                      "wait 0.5\n"
+                                      "key F8\n"
+                                      "wait 0.3\n"
+                                      "expect HUD/ClosingArenaPanel/Window/Value 3\n"
+                                      "wait 1\n"
+                                      "expect HUD/ClosingArenaPanel/Window/Value 2\n"
+                                      "wait 6\n"
+                                      "dump " << d << "/closed.json\n";
+  std::string err;
+  ASSERT_EQ(RunGame("--headless --mode ffa --bots 7 --seed 5 --script '" + d + "/script.txt'", err, dir), 0) << err;
+  nlohmann::json closed = Json(d + "/closed.json");
+  EXPECT_EQ(closed["menu"], "EndMenu") << "the closed arena ends the match";
+
+  // The extra-life offer in Teams: declined by its button once it shows.
+  std::ofstream(d + "/life.txt") << "wait 1\n"
+                                    "key F7\n"
+                                    "wait 4.5\n"
+                                    "press ExtraLifeMenu/Window/NoThanksButton\n"
+                                    "wait 0.2\n"
+                                    "dump " << d << "/life.json\n";
+  ASSERT_EQ(RunGame("--headless --mode teams --seed 5 --script '" + d + "/life.txt'", err, dir), 0) << err;
+  EXPECT_EQ(Json(d + "/life.json")["menu"], "EndMenu");
+}
+
 }  // namespace
 }  // namespace mu::testing
