@@ -211,25 +211,37 @@ void InGameUIManager::BuildPanels() {
   blackPanel->Stretch();
   blackPanel->SetActive(false);
 
-  exitPanel = HudWidgets::Dialog(root, "ExitPanel", {880, 480}, Text("LEAVE THE MATCH?"),
-                                 Text("Your monster will be lost."));
+  exitPanel = HudWidgets::Dialog(root, "ExitPanel", {880, 480}, "", "");
   UIRect* exitWindow = static_cast<UIRect*>(exitPanel->Find("Window"));
-  UIFactory::Button(exitWindow, "YesButton", Text("YES"), {-190, 80}, {320, 124}, UIFactory::style.danger,
+  UIFactory::Button(exitWindow, "YesButton", "", {-190, 80}, {320, 124}, UIFactory::style.danger,
                     [this] { ClickExitPanelAnswer(true); }, 0.5f, 0);
-  UIFactory::Button(exitWindow, "NoButton", Text("NO"), {190, 80}, {320, 124}, UIFactory::style.success,
+  UIFactory::Button(exitWindow, "NoButton", "", {190, 80}, {320, 124}, UIFactory::style.success,
                     [this] { ClickExitPanelAnswer(false); }, 0.5f, 0);
 
-  breakTimePanel = HudWidgets::Dialog(root, "BreakTimePanel", {900, 540}, Text("BREAK TIME"),
-                                      Text("Take a breath! Press continue when you are ready."));
+  breakTimePanel = HudWidgets::Dialog(root, "BreakTimePanel", {900, 540}, "", "");
   UIRect* breakWindow = static_cast<UIRect*>(breakTimePanel->Find("Window"));
-  breakTimeButton = UIFactory::Button(breakWindow, "ContinueButton", Text("CONTINUE"), {0, 80}, {460, 136},
+  breakTimeButton = UIFactory::Button(breakWindow, "ContinueButton", "", {0, 80}, {460, 136},
                                       UIFactory::style.success, [this] { ClickBreakTimeContinueButton(); }, 0.5f, 0);
 
-  closingArenaPanel = HudWidgets::Dialog(root, "ClosingArenaPanel", {760, 540}, Text("ARENA IS CLOSING"),
-                                         Text("The arena is full. The match ends in"));
+  closingArenaPanel = HudWidgets::Dialog(root, "ClosingArenaPanel", {760, 540}, "", "");
   UIRect* closingWindow = static_cast<UIRect*>(closingArenaPanel->Find("Window"));
   closingArenaRemainingTimeText = HudWidgets::Number(closingWindow, "Value", "3", 160, {0, 40}, {300, 200}, 0.5f, 0);
   closingArenaRemainingTimeText->color = Color{1.0f, 0.80f, 0.20f, 1};
+
+  // The panels' fixed texts by their phrase keys, refreshed with the language.
+  const std::pair<const char*, const char*> phrases[] = {
+      {"ExitPanel/Window/Header/Title", "LEAVE THE MATCH?"},
+      {"ExitPanel/Window/Message", "Your monster will be lost."},
+      {"ExitPanel/Window/YesButton/Label", "YES"},
+      {"ExitPanel/Window/NoButton/Label", "NO"},
+      {"BreakTimePanel/Window/Header/Title", "BREAK TIME"},
+      {"BreakTimePanel/Window/Message", "Take a breath! Press continue when you are ready."},
+      {"BreakTimePanel/Window/ContinueButton/Label", "CONTINUE"},
+      {"ClosingArenaPanel/Window/Header/Title", "ARENA IS CLOSING"},
+      {"ClosingArenaPanel/Window/Message", "The arena is full. The match ends in"},
+  };
+  for (const auto& [path, key] : phrases)
+    if (auto* t = dynamic_cast<UIText*>(root->Find(path))) staticTexts_.emplace_back(t, key);
 
   // Over everything: swallows taps while a panel grows in.
   auto* blocker = root->Add<UIBlocker>("IgnoreRaycastPanel");
@@ -309,6 +321,7 @@ void InGameUIManager::CheckLocalizationTextFormat() {
   battleRoyaleAreaShrinkingTextFormat = Text("Safe Area is shrinking");
   battleRoyaleAlivePlayersTextFormat = Text("Alive Players : {0}");
   youText_ = Text("YOU");
+  for (auto& [text, key] : staticTexts_) text->text = Text(key);
   // The quest texts follow the language with the quests' own refresh (QuestManager).
 }
 

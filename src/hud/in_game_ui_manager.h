@@ -20,6 +20,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "actor/monster_types.h"
@@ -226,6 +227,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   bool keySteering_ = false;
   int buttonLayout_ = 1;
   std::string youText_ = "YOU";
+  std::vector<std::pair<UIText*, std::string>> staticTexts_;
   std::vector<PlayerController*> sorted_;  // the scoreboard's descending list, storage reused
 };
 

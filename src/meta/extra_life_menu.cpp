@@ -56,6 +56,13 @@ std::string ExtraLifeMenu::Text(const std::string& key) const {
 
 void ExtraLifeMenu::Show(int lastMass) {
   CancelInvoke();
+  // The texts follow the language chosen since the view was built.
+  const std::pair<const char*, const char*> phrases[] = {{"Window/Header/Title", "EXTRA LIFE"},
+                                                         {"Window/Message", "Watch a video and play on with"},
+                                                         {"Window/ExtraLifeButton/Label", "PLAY ON"},
+                                                         {"Window/NoThanksButton/Label", "NO THANKS"}};
+  for (const auto& [path, key] : phrases)
+    if (auto* t = dynamic_cast<UIText*>(root->Find(path))) t->text = Text(key);
   massText->text = FormatN0(lastMass);
   noThanksButtonExtraLifeMenu->SetActive(false);
   root->SetActive(true);
