@@ -275,6 +275,7 @@ void InGameUIManager::Initialize() {
   if (notificationRoutine_.valid()) StopRoutine(notificationRoutine_);
   notificationRoutine_ = {};
   isTagModeWon = false;
+  lastShownRank_ = 0;
   bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
   scoreBoard->SetActive(!br);
   miniMap->SetActive(br);
@@ -460,12 +461,7 @@ void InGameUIManager::CheckScoreBoard() {
   sorted_ = gm->GetSortedPlayerList(true);
   const int n = static_cast<int>(sorted_.size());
   if (n >= 3) CheckFirstThreePlayer(sorted_[0], sorted_[1], sorted_[2]);
-  bool closing = false;
-  if (n >= 8) {
-    bool before = gm->isClosingArena;
-    CheckTenthPlayer(sorted_[7]);
-    closing = !before && gm->isClosingArena;
-  }
+  if (n >= 8) CheckTenthPlayer(sorted_[7]);
   PlayerController* me = Player();
   bool listed = false;
   const int rows = std::min(scoreBarCount, static_cast<int>(scoreBarTexts.size()));
@@ -484,6 +480,9 @@ void InGameUIManager::CheckScoreBoard() {
   for (int i = 0; i < n; ++i)
     if (sorted_[static_cast<size_t>(i)] == me) position = i + 1;
   if (me) me->ChangeRank(position);
+  // Climbing a place gets a little bounce of the player's row.
+  bool climbed = lastShownRank_ > 0 && position < lastShownRank_;
+  lastShownRank_ = position;
   const int last = rows - 1;
   if (last >= 0) {
     UIImage* bg = scoreBarBackgrounds[static_cast<size_t>(last)];
@@ -497,7 +496,15 @@ void InGameUIManager::CheckScoreBoard() {
       bg->SetActive(false);
     }
   }
-  (void)closing;
+  if (climbed) {
+    for (size_t r = 0; r < scoreBarBackgrounds.size(); ++r) {
+      UIImage* row = scoreBarBackgrounds[r];
+      SceneObject* h = row->Find("Highlight");
+      if (!row->activeSelf() || !h || !h->activeSelf()) continue;
+      row->scale = {1.08f, 1.08f};
+      DOScale(row, 1.f, 0.3f).SetEase(Ease::OutBack);
+    }
+  }
 }
 
 void InGameUIManager::CheckFirstThreePlayer(PlayerController* first, PlayerController* second, PlayerController* third) {

@@ -227,6 +227,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   bool keySteering_ = false;
   int buttonLayout_ = 1;
   std::string youText_ = "YOU";
+  int lastShownRank_ = 0;  // the player's place at the last scoreboard pass (0 = none yet)
   std::vector<std::pair<UIText*, std::string>> staticTexts_;
   std::vector<PlayerController*> sorted_;  // the scoreboard's descending list, storage reused
 };
