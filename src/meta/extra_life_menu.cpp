@@ -43,6 +43,11 @@ ExtraLifeMenu::ExtraLifeMenu(UICanvas& canvas, MenuUIManager& menus, const Local
   noThanksButtonExtraLifeMenu = UIFactory::Button(card, "NoThanksButton", Text("NO THANKS"), {230, 50}, {300, 112},
                                                   Color{0.62f, 0.66f, 0.76f, 1},
                                                   [this] { menus_.ClickNoThanksButtonExtraLifeMenu(); }, 0.5f, 0);
+  if (auto* label = static_cast<UIText*>(noThanksButtonExtraLifeMenu->Find("Label"))) {
+    label->fontSize = 40;
+    label->bestFit = true;
+    label->sizeDelta = {260, 90};
+  }
   root->SetActive(false);
 }
 
