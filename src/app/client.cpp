@@ -8,10 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "hud/in_game_ui_manager.h"
-#include "world/game_world.h"
 #include "app/script.h"
 #include "app/script_host.h"
+#include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -20,6 +19,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "render/window.h"
+#include "world/game_world.h"
 
 namespace mu {
 

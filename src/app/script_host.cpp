@@ -7,7 +7,6 @@
 #include "app/script.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
-#include "world/game_world.h"
 #include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
@@ -16,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_fonts.h"
+#include "world/game_world.h"
 
 namespace mu {
 

@@ -50,8 +50,8 @@ UIImage* ScoreRow(UIRect* parent, const std::string& name, Color color) {
 }
 
 UIButton* ActionButton(UIRect* parent, const std::string& name, Icon icon, Color color, std::function<void()> onClick) {
-  UIButton* b = UIFactory::Button(parent, name, "", {0, 0}, {190, 190}, Color{0.06f, 0.08f, 0.20f, 0.6f},
-                                  std::move(onClick));
+  UIButton* b =
+      UIFactory::Button(parent, name, "", {0, 0}, {190, 190}, Color{0.06f, 0.08f, 0.20f, 0.6f}, std::move(onClick));
   b->sprite = sprites::kCircle;
   b->type = UIImage::Type::Simple;
   b->shadow = true;
@@ -75,7 +75,8 @@ UIButton* ActionButton(UIRect* parent, const std::string& name, Icon icon, Color
 }
 
 UIText* CountBadge(UIButton* button, const std::string& name) {
-  UIImage* badge = UIFactory::Image(button, name, sprites::kCircle, {-14, -14}, {66, 66}, Color{1.0f, 0.78f, 0.18f, 1}, 1, 1);
+  UIImage* badge =
+      UIFactory::Image(button, name, sprites::kCircle, {-14, -14}, {66, 66}, Color{1.0f, 0.78f, 0.18f, 1}, 1, 1);
   badge->pivot = {0.5f, 0.5f};
   badge->shadow = true;
   badge->shadowColor = {0, 0, 0, 0.35f};
@@ -89,7 +90,8 @@ UIText* CountBadge(UIButton* button, const std::string& name) {
 }
 
 UIButton* PauseButton(UIRect* parent, const std::string& name, Vec2 position, std::function<void()> onClick) {
-  UIButton* b = UIFactory::Button(parent, name, "", position, {120, 120}, UIFactory::style.primary, std::move(onClick), 0, 1);
+  UIButton* b =
+      UIFactory::Button(parent, name, "", position, {120, 120}, UIFactory::style.primary, std::move(onClick), 0, 1);
   if (UIRect* label = static_cast<UIRect*>(b->Find("Label"))) label->SetActive(false);
   UIImage* ic = UIFactory::Image(b, "Icon", sprites::kPause, {0, 4}, {76, 76}, Color::White());
   ic->raycastTarget = false;

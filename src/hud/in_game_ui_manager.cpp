@@ -73,9 +73,7 @@ PlayerController* InGameUIManager::Player() const {
   return gm ? gm->playerInGame : nullptr;
 }
 
-std::string InGameUIManager::Text(const std::string& key) const {
-  return localization ? localization->Get(key) : key;
-}
+std::string InGameUIManager::Text(const std::string& key) const { return localization ? localization->Get(key) : key; }
 
 // ---------------------------------------------------------------------------------------------
 // Views
@@ -109,8 +107,8 @@ void InGameUIManager::BuildViews(UIRect* parent) {
   UIImage* disc = UIFactory::Image(breakTimeNotification, "Disc", sprites::kCircle, {0, 0}, {190, 190},
                                    Color{0.08f, 0.11f, 0.24f, 0.75f});
   disc->shadow = true;
-  breakTimeNotificationFillImage = UIFactory::Image(breakTimeNotification, "Fill", sprites::kRing, {0, 0},
-                                                    {176, 176}, Color{1.0f, 0.76f, 0.18f, 1});
+  breakTimeNotificationFillImage =
+      UIFactory::Image(breakTimeNotification, "Fill", sprites::kRing, {0, 0}, {176, 176}, Color{1.0f, 0.76f, 0.18f, 1});
   breakTimeNotificationFillImage->type = UIImage::Type::Filled;
   breakTimeNotificationFillImage->fillMethod = UIImage::FillMethod::Radial360;
   breakTimeNotificationValueText = HudWidgets::Number(breakTimeNotification, "Value", "5", 92, {0, 4}, {180, 120});
@@ -188,12 +186,12 @@ void InGameUIManager::BuildMiniMap() {
   map->clipChildren = true;
   miniMapContent = map;
   safeAreaImage = UIFactory::Image(map, "SafeArea", "", {0, 0}, {300, 300}, Color{0.36f, 0.82f, 0.48f, 0.95f}, 0, 0);
-  nextSafeAreaImage = UIFactory::Image(map, "NextSafeArea", sprites::kOutline, {0, 0}, {200, 200},
-                                       Color{1, 1, 1, 0.95f}, 0, 0);
+  nextSafeAreaImage =
+      UIFactory::Image(map, "NextSafeArea", sprites::kOutline, {0, 0}, {200, 200}, Color{1, 1, 1, 0.95f}, 0, 0);
   nextSafeAreaImage->type = UIImage::Type::Sliced;
   nextSafeAreaImage->pixelsPerUnitMultiplier = 3;
-  playerLocationImage = UIFactory::Image(map, "PlayerMarker", sprites::kCircle, {150, 150}, {26, 26},
-                                         Color{1.0f, 0.86f, 0.16f, 1}, 0, 0);
+  playerLocationImage =
+      UIFactory::Image(map, "PlayerMarker", sprites::kCircle, {150, 150}, {26, 26}, Color{1.0f, 0.86f, 0.16f, 1}, 0, 0);
   playerLocationImage->pivot = {0.5f, 0.5f};
   playerLocationImage->shadow = true;
   playerLocationImage->shadowColor = {0, 0, 0, 0.6f};
@@ -213,15 +211,18 @@ void InGameUIManager::BuildPanels() {
 
   exitPanel = HudWidgets::Dialog(root, "ExitPanel", {880, 480}, "", "");
   UIRect* exitWindow = static_cast<UIRect*>(exitPanel->Find("Window"));
-  UIFactory::Button(exitWindow, "YesButton", "", {-190, 80}, {320, 124}, UIFactory::style.danger,
-                    [this] { ClickExitPanelAnswer(true); }, 0.5f, 0);
-  UIFactory::Button(exitWindow, "NoButton", "", {190, 80}, {320, 124}, UIFactory::style.success,
-                    [this] { ClickExitPanelAnswer(false); }, 0.5f, 0);
+  UIFactory::Button(
+      exitWindow, "YesButton", "", {-190, 80}, {320, 124}, UIFactory::style.danger,
+      [this] { ClickExitPanelAnswer(true); }, 0.5f, 0);
+  UIFactory::Button(
+      exitWindow, "NoButton", "", {190, 80}, {320, 124}, UIFactory::style.success,
+      [this] { ClickExitPanelAnswer(false); }, 0.5f, 0);
 
   breakTimePanel = HudWidgets::Dialog(root, "BreakTimePanel", {900, 540}, "", "");
   UIRect* breakWindow = static_cast<UIRect*>(breakTimePanel->Find("Window"));
-  breakTimeButton = UIFactory::Button(breakWindow, "ContinueButton", "", {0, 80}, {460, 136},
-                                      UIFactory::style.success, [this] { ClickBreakTimeContinueButton(); }, 0.5f, 0);
+  breakTimeButton = UIFactory::Button(
+      breakWindow, "ContinueButton", "", {0, 80}, {460, 136}, UIFactory::style.success,
+      [this] { ClickBreakTimeContinueButton(); }, 0.5f, 0);
 
   closingArenaPanel = HudWidgets::Dialog(root, "ClosingArenaPanel", {760, 540}, "", "");
   UIRect* closingWindow = static_cast<UIRect*>(closingArenaPanel->Find("Window"));
@@ -281,7 +282,8 @@ void InGameUIManager::Initialize() {
   miniMap->SetActive(br);
   if (br) {
     customNotification->color = scoreBoardDefaultColor;
-    InvokeRepeating("CheckPlayerLocationMiniMap", kMiniMapPeriod, kMiniMapPeriod, [this] { CheckPlayerLocationMiniMap(); });
+    InvokeRepeating("CheckPlayerLocationMiniMap", kMiniMapPeriod, kMiniMapPeriod,
+                    [this] { CheckPlayerLocationMiniMap(); });
     InvokeRepeating("CheckBattleRoyaleSafeAreaTime", kSafeAreaTimePeriod, kSafeAreaTimePeriod,
                     [this] { CheckBattleRoyaleSafeAreaTime(); });
   } else {
@@ -384,9 +386,14 @@ void InGameUIManager::InitScoreBoard() {
   int rows = 0;
   switch (gm->currentGameMode) {
     case GameMode::FFA:
-    case GameMode::Teams: rows = scoreBarCount; break;
-    case GameMode::Tag: rows = gm->tagModeColorCount; break;
-    default: return;
+    case GameMode::Teams:
+      rows = scoreBarCount;
+      break;
+    case GameMode::Tag:
+      rows = gm->tagModeColorCount;
+      break;
+    default:
+      return;
   }
   for (size_t i = 0; i < scoreBarBackgrounds.size(); ++i) {
     bool shown = static_cast<int>(i) < rows;
@@ -399,20 +406,28 @@ void InGameUIManager::InitScoreBoard() {
 
 std::string InGameUIManager::TagColorName(TagModeColor color) const {
   switch (color) {
-    case TagModeColor::Blue: return Text("BLUE");
-    case TagModeColor::Red: return Text("RED");
-    case TagModeColor::Green: return Text("GREEN");
-    case TagModeColor::Purple: return Text("PURPLE");
+    case TagModeColor::Blue:
+      return Text("BLUE");
+    case TagModeColor::Red:
+      return Text("RED");
+    case TagModeColor::Green:
+      return Text("GREEN");
+    case TagModeColor::Purple:
+      return Text("PURPLE");
   }
   return {};
 }
 
 Color InGameUIManager::TagColor(TagModeColor color) const {
   switch (color) {
-    case TagModeColor::Blue: return scoreBoardBlueColor;
-    case TagModeColor::Red: return scoreBoardRedColor;
-    case TagModeColor::Green: return scoreBoardGreenColor;
-    case TagModeColor::Purple: return scoreBoardPurpleColor;
+    case TagModeColor::Blue:
+      return scoreBoardBlueColor;
+    case TagModeColor::Red:
+      return scoreBoardRedColor;
+    case TagModeColor::Green:
+      return scoreBoardGreenColor;
+    case TagModeColor::Purple:
+      return scoreBoardPurpleColor;
   }
   return scoreBoardDefaultColor;
 }
@@ -448,7 +463,8 @@ void InGameUIManager::CheckScoreBoard() {
       if (SceneObject* h = bg->Find("Highlight")) h->SetActive(me && me->currentTagModeColor == color);
       if (counts[static_cast<size_t>(i)] >= gm->playerCount && !gm->isBreakTime) {
         // Every monster carries this colour: it has won.
-        notificationRoutine_ = StartRoutine(ShowCustomNotificationAnim(NotificationType::TagModeEndNotification, {}, color));
+        notificationRoutine_ =
+            StartRoutine(ShowCustomNotificationAnim(NotificationType::TagModeEndNotification, {}, color));
         CancelInvoke("CheckScoreBoard");
         break;
       }
@@ -507,13 +523,19 @@ void InGameUIManager::CheckScoreBoard() {
   }
 }
 
-void InGameUIManager::CheckFirstThreePlayer(PlayerController* first, PlayerController* second, PlayerController* third) {
-  auto over = [](const PlayerController* p) { return p->currentMass > static_cast<int32_t>(std::floor(p->config().maxMass * 0.65)); };
+void InGameUIManager::CheckFirstThreePlayer(PlayerController* first, PlayerController* second,
+                                            PlayerController* third) {
+  auto over = [](const PlayerController* p) {
+    return p->currentMass > static_cast<int32_t>(std::floor(p->config().maxMass * 0.65));
+  };
   if (!over(first) || !over(second) || !over(third)) return;
   PlayerController* chosen = nullptr;
-  if (first->playerType == PlayerType::AI) chosen = first;
-  else if (second->playerType == PlayerType::AI) chosen = second;
-  else chosen = third;
+  if (first->playerType == PlayerType::AI)
+    chosen = first;
+  else if (second->playerType == PlayerType::AI)
+    chosen = second;
+  else
+    chosen = third;
   if (chosen->playerType != PlayerType::AI || chosen->currentCharacterType != CharacterType::Circle) return;
   chosen->currentMass = static_cast<int32_t>(std::floor(chosen->config().maxMass * 0.35));
   chosen->CheckInfo();
@@ -628,7 +650,8 @@ void InGameUIManager::CheckBattleRoyaleAlivePlayers() {
   GameManager* gm = GM();
   if (!gm) return;
   battleRoyaleAlivePlayersShown = gm->alivePlayersCount;
-  battleRoyaleAlivePlayersText->text = Fill(battleRoyaleAlivePlayersTextFormat, {std::to_string(gm->alivePlayersCount)});
+  battleRoyaleAlivePlayersText->text =
+      Fill(battleRoyaleAlivePlayersTextFormat, {std::to_string(gm->alivePlayersCount)});
 }
 
 void InGameUIManager::CheckPlayerLocationMiniMap() {
@@ -753,8 +776,10 @@ void InGameUIManager::SetKeys(Vec2 steer, bool boostPressed, bool bombPressed) {
 bool InGameUIManager::Key(const std::string& keyName) {
   if (!root->activeSelf()) return false;
   if (keyName == "Escape") {
-    if (IsPanelShown(exitPanel)) ClickExitPanelAnswer(false);
-    else ClickPauseButton();
+    if (IsPanelShown(exitPanel))
+      ClickExitPanelAnswer(false);
+    else
+      ClickPauseButton();
     return true;
   }
   GameManager* gm = GM();

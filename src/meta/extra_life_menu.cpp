@@ -20,29 +20,31 @@ ExtraLifeMenu::ExtraLifeMenu(UICanvas& canvas, MenuUIManager& menus, const Local
   UIImage* card = UIFactory::Panel(root, "Window", {0, 20}, {860, 500}, UIFactory::style.panel);
   card->raycastTarget = true;
   window = card;
-  UIImage* header = UIFactory::Image(card, "Header", sprites::kPanel, {0, -22}, {816, 120}, UIFactory::style.primary, 0.5f, 1);
+  UIImage* header =
+      UIFactory::Image(card, "Header", sprites::kPanel, {0, -22}, {816, 120}, UIFactory::style.primary, 0.5f, 1);
   header->type = UIImage::Type::Sliced;
   UIText* title = UIFactory::Label(header, "Title", Text("EXTRA LIFE"), 68, Color::White(), {0, 2}, {760, 110});
   title->shadow = true;
   title->bestFit = true;
-  UIText* ask = UIFactory::Label(card, "Message", Text("Watch a video and play on with"), 38, UIFactory::style.panelText,
-                                 {0, -150}, {760, 56}, 0.5f, 1, "regular");
+  UIText* ask = UIFactory::Label(card, "Message", Text("Watch a video and play on with"), 38,
+                                 UIFactory::style.panelText, {0, -150}, {760, 56}, 0.5f, 1, "regular");
   ask->bestFit = true;
   // The mass that comes back, beside a heart.
   UIFactory::Image(card, "Heart", sprites::kHeart, {-150, -222}, {96, 96}, Color::White(), 0.5f, 1);
   massText = UIFactory::Label(card, "Mass", "0", 80, UIFactory::style.panelText, {70, -214}, {300, 110}, 0.5f, 1);
   massText->alignment = UIText::Align::MiddleLeft;
-  extraLifeButton = UIFactory::Button(card, "ExtraLifeButton", Text("PLAY ON"), {-170, 40}, {420, 132},
-                                      UIFactory::style.success, [this] { ClickExtraLifeButtonExtraLifeMenu(); }, 0.5f, 0);
+  extraLifeButton = UIFactory::Button(
+      card, "ExtraLifeButton", Text("PLAY ON"), {-170, 40}, {420, 132}, UIFactory::style.success,
+      [this] { ClickExtraLifeButtonExtraLifeMenu(); }, 0.5f, 0);
   if (auto* label = static_cast<UIText*>(extraLifeButton->Find("Label"))) {
     label->anchoredPosition.x += 40;
     label->fontSize = 54;
   }
   UIImage* video = UIFactory::Image(extraLifeButton, "Icon", sprites::kVideo, {-135, 4}, {84, 84}, Color::White());
   video->raycastTarget = false;
-  noThanksButtonExtraLifeMenu = UIFactory::Button(card, "NoThanksButton", Text("NO THANKS"), {230, 50}, {300, 112},
-                                                  Color{0.62f, 0.66f, 0.76f, 1},
-                                                  [this] { menus_.ClickNoThanksButtonExtraLifeMenu(); }, 0.5f, 0);
+  noThanksButtonExtraLifeMenu = UIFactory::Button(
+      card, "NoThanksButton", Text("NO THANKS"), {230, 50}, {300, 112}, Color{0.62f, 0.66f, 0.76f, 1},
+      [this] { menus_.ClickNoThanksButtonExtraLifeMenu(); }, 0.5f, 0);
   if (auto* label = static_cast<UIText*>(noThanksButtonExtraLifeMenu->Find("Label"))) {
     label->fontSize = 40;
     label->bestFit = true;
@@ -55,9 +57,7 @@ ExtraLifeMenu::~ExtraLifeMenu() {
   if (UIRect* parent = root ? root->parentRect() : nullptr) parent->DestroyChild(root);
 }
 
-std::string ExtraLifeMenu::Text(const std::string& key) const {
-  return localization_ ? localization_->Get(key) : key;
-}
+std::string ExtraLifeMenu::Text(const std::string& key) const { return localization_ ? localization_->Get(key) : key; }
 
 void ExtraLifeMenu::Show(int lastMass) {
   CancelInvoke();

@@ -38,19 +38,31 @@ nlohmann::json Json(const std::string& file) {
   return nlohmann::json::parse(in, nullptr, false);
 }
 
+// Sanitizer builds run ten times slower: they play the first six matches (the sixth is the one
+// that stood still) instead of all twenty.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kTagMatches = 6;
+constexpr const char* kTagSeconds = "1300";
+constexpr const char* kRankRun = "--matches 2 --seconds 300";
+#else
+constexpr int kTagMatches = 20;
+constexpr const char* kTagSeconds = "4000";
+constexpr const char* kRankRun = "--matches 4 --seconds 900";
+#endif
+
 // Every monster of one colour used to end nothing: the sixth match of this run stood still for the
 // rest of its 9000 s. Now each of the twenty matches ends.
 TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
   TempDir dir;
   std::string events = dir.str() + "/e.jsonl", summary = dir.str() + "/s.json", err;
-  ASSERT_EQ(RunGame("--simulate --mode tag --autopilot --matches 20 --seconds 4000 --seed 42 --events '" + events +
-                    "' --summary '" + summary + "'",
-                err, dir),
+  ASSERT_EQ(RunGame("--simulate --mode tag --autopilot --matches " + std::to_string(kTagMatches) + " --seconds " +
+                        kTagSeconds + " --seed 42 --events '" + events + "' --summary '" + summary + "'",
+                    err, dir),
             0)
       << err;
   nlohmann::json s = Json(summary);
-  EXPECT_EQ(s["matches_started"], 20);
-  EXPECT_EQ(s["matches_ended"], 20);
+  EXPECT_EQ(s["matches_started"], kTagMatches);
+  EXPECT_EQ(s["matches_ended"], kTagMatches);
   EXPECT_EQ(s["invariant_violations"], 0) << s["violations"].dump();
   int tagEnds = 0, matchEnds = 0;
   for (const nlohmann::json& e : Events(events)) {
@@ -61,16 +73,16 @@ TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
     }
   }
   EXPECT_GT(tagEnds, 0) << "some matches end with a colour's win";
-  EXPECT_EQ(matchEnds, 20);
+  EXPECT_EQ(matchEnds, kTagMatches);
 }
 
 TEST(HudFlow, FfaAndTeamsMatchesEndOnTheScoreboardRank) {
   for (const char* mode : {"ffa", "teams"}) {
     TempDir dir;
     std::string events = dir.str() + "/e.jsonl", err;
-    ASSERT_EQ(RunGame(std::string("--simulate --mode ") + mode + " --autopilot --matches 4 --seconds 900 --seed 3 --events '" +
-                      events + "' --summary '" + dir.str() + "/s.json'",
-                  err, dir),
+    ASSERT_EQ(RunGame(std::string("--simulate --mode ") + mode + " --autopilot " + kRankRun + " --seed 3 --events '" +
+                          events + "' --summary '" + dir.str() + "/s.json'",
+                      err, dir),
               0)
         << err;
     int ends = 0;
@@ -93,11 +105,14 @@ TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
                                       "expect HUD/BreakTimeNotification/Value 5\n"
                                       "wait 6\n"
                                       "expect HUD/BreakTimePanel/Window/Header/Title BREAK TIME\n"
-                                      "dump " << d << "/frozen.json\n"
+                                      "dump "
+                                   << d
+                                   << "/frozen.json\n"
                                       "wait 10\n"
                                       "press HUD/BreakTimePanel/Window/ContinueButton\n"
                                       "wait 1\n"
-                                      "dump " << d << "/after.json\n";
+                                      "dump "
+                                   << d << "/after.json\n";
   std::string err;
   ASSERT_EQ(RunGame("--headless --mode ffa --bots 0 --seed 3 --script '" + d + "/script.txt'", err, dir), 0) << err;
   auto active = [](const nlohmann::json& doc, const std::string& path) {
@@ -136,7 +151,8 @@ TEST(HudFlow, EveryPanelIsReachableAndAnswerableFromAScript) {
                                       "wait 1\n"
                                       "expect HUD/ClosingArenaPanel/Window/Value 2\n"
                                       "wait 6\n"
-                                      "dump " << d << "/closed.json\n";
+                                      "dump "
+                                   << d << "/closed.json\n";
   std::string err;
   ASSERT_EQ(RunGame("--headless --mode ffa --bots 7 --seed 5 --script '" + d + "/script.txt'", err, dir), 0) << err;
   nlohmann::json closed = Json(d + "/closed.json");
@@ -148,7 +164,8 @@ TEST(HudFlow, EveryPanelIsReachableAndAnswerableFromAScript) {
                                     "wait 4.5\n"
                                     "press ExtraLifeMenu/Window/NoThanksButton\n"
                                     "wait 0.2\n"
-                                    "dump " << d << "/life.json\n";
+                                    "dump "
+                                 << d << "/life.json\n";
   ASSERT_EQ(RunGame("--headless --mode teams --seed 5 --script '" + d + "/life.txt'", err, dir), 0) << err;
   EXPECT_EQ(Json(d + "/life.json")["menu"], "EndMenu");
 }

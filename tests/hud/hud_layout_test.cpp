@@ -21,7 +21,9 @@ bool Overlap(const UIBox& a, const UIBox& b) {
 class HudLayout : public TestWorld {};
 
 TEST_F(HudLayout, EveryWidgetFitsTheCanvasAtEveryShapeWithBothButtonLayouts) {
-  struct Shape { int w, h; };
+  struct Shape {
+    int w, h;
+  };
   const Shape shapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
   for (int layout : {1, -1}) {
     prefs.SetInt("ButtonPositions", layout);

@@ -94,7 +94,9 @@ TEST_F(HudRules, TeamsRowsTakeTheirMonstersTeamColour) {
   }
   ui.CheckScoreBoard();
   for (int r = 0; r < 8; ++r)
-    EXPECT_EQ(ui.scoreBarBackgrounds[static_cast<size_t>(r)]->color, r % 2 ? ui.scoreBoardRedColor : ui.scoreBoardBlueColor) << r;
+    EXPECT_EQ(ui.scoreBarBackgrounds[static_cast<size_t>(r)]->color,
+              r % 2 ? ui.scoreBoardRedColor : ui.scoreBoardBlueColor)
+        << r;
 }
 
 TEST_F(HudRules, TheCrownMovesToTheNewLeaderWithinOneScoreboardRefresh) {
@@ -118,7 +120,7 @@ TEST_F(HudRules, TheCrownMovesToTheNewLeaderWithinOneScoreboardRefresh) {
 TEST_F(HudRules, TagRowsCountTheColoursAndOnlyTheModesColoursShow) {
   gm.tagModeColorCount = 3;
   Begin(GameMode::Tag);
-  const TagModeColor colours[] = {TagModeColor::Blue, TagModeColor::Red, TagModeColor::Red, TagModeColor::Green,
+  const TagModeColor colours[] = {TagModeColor::Blue,  TagModeColor::Red,   TagModeColor::Red,  TagModeColor::Green,
                                   TagModeColor::Green, TagModeColor::Green, TagModeColor::Blue, TagModeColor::Red};
   for (int i = 0; i < 8; ++i) gm.playerList[static_cast<size_t>(i)]->currentTagModeColor = colours[i];
   ui.InitScoreBoard();
@@ -238,7 +240,13 @@ TEST_F(HudRules, BalancingCutsOneBotAtMostAndLeavesAGhostAlone) {
 TEST_F(HudRules, ButtonsFollowTheMonsterBombCountAndForm) {
   Begin(GameMode::FFA);
   PlayerController& p = player();
-  struct Case { const char* what; CharacterType form; int bombs; bool canBomb, canBoost; bool bombOn, boostOn; };
+  struct Case {
+    const char* what;
+    CharacterType form;
+    int bombs;
+    bool canBomb, canBoost;
+    bool bombOn, boostOn;
+  };
   const Case cases[] = {
       {"no bombs: disabled although the cool-down is over", CharacterType::Circle, 0, true, true, false, true},
       {"bombs and ready", CharacterType::Circle, 2, true, true, true, true},
@@ -267,7 +275,11 @@ TEST_F(HudRules, ButtonsFollowTheMonsterBombCountAndForm) {
 
 TEST_F(HudRules, ShrinkTextRoundsTheSecondsAndShowsNoDigitsAtZero) {
   Begin(GameMode::BattleRoyale);
-  struct Case { float seconds; bool moving; const char* text; };
+  struct Case {
+    float seconds;
+    bool moving;
+    const char* text;
+  };
   const Case cases[] = {
       {0.4f, false, "Safe Area shrinks in : "},
       {12.6f, false, "Safe Area shrinks in : 13"},
@@ -378,7 +390,12 @@ TEST_F(HudRules, ExitYesEndsTheLifeWithoutAnExtraLifeOffer) {
 
 TEST_F(HudRules, ExtraLifeIsOfferedOnlyInFfaAndTeamsBelow7500AndNotAfterAnExitOrAClosing) {
   ads.isRewardedVideoReady = true;
-  struct Case { const char* what; GameMode mode; int mass; bool exit, closing, offered; };
+  struct Case {
+    const char* what;
+    GameMode mode;
+    int mass;
+    bool exit, closing, offered;
+  };
   const Case cases[] = {
       {"FFA, small", GameMode::FFA, 7499, false, false, true},
       {"Teams, small", GameMode::Teams, 300, false, false, true},
@@ -424,7 +441,10 @@ TEST_F(HudRules, PanelsGrowInWithTheBlockerAndCloseAtOnce) {
 }
 
 TEST_F(HudRules, ButtonLayoutsFollowTheSetting) {
-  struct Case { int value; Vec2 anchor, panel, boost, bomb; };
+  struct Case {
+    int value;
+    Vec2 anchor, panel, boost, bomb;
+  };
   const Case cases[] = {{1, {1, 0}, {-335, 250}, {210, -300}, {510, -300}},
                         {-1, {0, 0}, {335, 250}, {460, -300}, {160, -300}}};
   for (const Case& c : cases) {
