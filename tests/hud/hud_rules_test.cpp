@@ -202,6 +202,22 @@ TEST_F(HudRules, ClosingArenaCountsThreeTwoOneThenEveryMonsterDies) {
   for (PlayerController* p : gm.playerList) EXPECT_FALSE(p->activeSelf());
 }
 
+TEST_F(HudRules, ThePlayerDyingDuringTheClosingCountdownClosesTheArenaAtOnce) {
+  ads.isRewardedVideoReady = true;
+  Begin(GameMode::FFA);
+  for (PlayerController* p : gm.playerList) p->currentMass = 12000;
+  StepSeconds(0.15);
+  ASSERT_TRUE(gm.isClosingArena);
+  player().currentMass = 100;
+  player().TakingDamage(&bot(1));
+  ASSERT_TRUE(player().isDeath);
+  StepSeconds(2.4);  // the dead camera ends before the countdown would have
+  for (PlayerController* p : gm.playerList) EXPECT_FALSE(p->activeSelf()) << p->playerName;
+  EXPECT_FALSE(ui.closingArenaPanel->activeSelf());
+  EXPECT_EQ(menus.extraLifeMenus, 0) << "no extra life while the arena closes";
+  EXPECT_EQ(menus.endMenus, 1);
+}
+
 TEST_F(HudRules, BalancingCutsOneBotAtMostAndLeavesAGhostAlone) {
   struct Case {
     const char* what;
