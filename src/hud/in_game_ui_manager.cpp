@@ -581,7 +581,7 @@ Routine InGameUIManager::ShowCustomNotificationAnim(NotificationType type, std::
   } else {
     customNotificationText->text.clear();
   }
-  co_await WaitSeconds(endsMatch ? kTagEndBannerSeconds : kBannerSeconds);
+  co_await WaitSeconds{endsMatch ? kTagEndBannerSeconds : kBannerSeconds};
   customNotification->SetActive(false);
   isKillNotification = false;
   notificationRoutine_ = {};
@@ -915,7 +915,7 @@ Routine InGameUIManager::ClosingArena() {
     closingArenaRemainingTimeText->text = std::to_string(n);
     closingArenaRemainingTimeText->scale = {1.4f, 1.4f};
     DOScale(closingArenaRemainingTimeText, 1.f, 0.3f).SetEase(Ease::OutBack);
-    co_await WaitSeconds(1.f);
+    co_await WaitSeconds{1.f};
   }
   HidePanel(closingArenaPanel);
   isClosingArenaPanelShown = false;
