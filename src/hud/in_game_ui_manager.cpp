@@ -694,6 +694,12 @@ void InGameUIManager::CheckPlayerUI() {
   pauseButton->interactable = isPauseButtonInteractable;
   PlayerController* p = Player();
   if (!p) return;
+  if (!p->activeSelf() || p->isDeath) {
+    // A dead monster steers nothing: let go of the joystick (finger or keys).
+    if (moveJoystick->isClicked) moveJoystick->OnDeath();
+    isClickedMoveJoystick = false;
+    keySteering_ = false;
+  }
   if (p->currentCharacterType == CharacterType::Ghost || !p->activeSelf() || p->isDeath) {
     CheckPlayerBombCount(false);
     ChangeBoostButtonStatus(false);
