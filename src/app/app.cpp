@@ -100,7 +100,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
          "Seconds --prefs-set and --prefs-dump wait for another copy using the data dir, default 10", "SECONDS",
          kLockWait, false);
   app.add_flag("--simulate", o.simulate, "Play a match headless and print a JSON summary");
-  app.add_option("--mode", o.mode, "Game mode of --simulate")->check(CLI::IsMember({"ffa", "teams", "tag", "br"}));
+  app.add_option("--mode", o.mode, "Game mode of --simulate; without it, start straight into a match of that mode")
+      ->check(CLI::IsMember({"ffa", "teams", "tag", "br"}));
   app.add_option("--events", o.eventsFile, "Write the match events, one JSON object a line")->type_name("FILE");
   app.add_option("--summary", o.summaryFile, "Write the JSON summary to this file instead of stdout")
       ->type_name("FILE");
@@ -115,6 +116,7 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
     return code == 0 ? 0 : 2;
   }
   o.seedGiven = app.count("--seed") > 0;
+  if (app.count("--mode") > 0 && !o.simulate) o.modeShortcut = o.mode;
   for (const std::string& s : o.prefsSet) {
     if (!SplitAssignment(s)) {
       std::fprintf(stderr, "munchora3d: --prefs-set expects KEY=VALUE, got '%s'\n", s.c_str());

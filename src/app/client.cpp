@@ -8,9 +8,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/quick_play_hud.h"
 #include "app/script.h"
 #include "app/script_host.h"
+#include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -19,6 +19,7 @@
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "render/window.h"
+#include "world/game_world.h"
 
 namespace mu {
 
@@ -149,9 +150,13 @@ int RunClient(const AppOptions& o) {
         boostKey |= e.key.keysym.scancode == SDL_SCANCODE_SPACE;
         bombKey |= e.key.keysym.scancode == SDL_SCANCODE_B;
       }
+      // A right click drops a bomb too.
+      if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
+        bombKey = true;
       if (!HandleEvent(e, *host.canvas, window.sdl())) running = false;
     }
-    if (host.hud) host.hud->SetKeys(host.canvas->WantsTextInput() ? Vec2{} : HeldSteering(), boostKey, bombKey);
+    if (host.world)
+      host.world->hud->SetKeys(host.canvas->WantsTextInput() ? Vec2{} : HeldSteering(), boostKey, bombKey);
     // Text input only while a field has focus, so keys do not type on a phone without one.
     if (host.canvas->WantsTextInput() != static_cast<bool>(SDL_IsTextInputActive())) {
       if (host.canvas->WantsTextInput()) SDL_StartTextInput();

@@ -35,6 +35,7 @@ struct AppOptions {
   // Headless matches.
   bool simulate = false;
   std::string mode = "ffa";           // ffa | teams | tag | br
+  std::string modeShortcut;           // --mode given without --simulate: straight into that match
   std::string eventsFile;             // --events FILE: one JSON object per line
   std::string summaryFile;            // --summary FILE: the JSON summary (stdout otherwise)
   bool autopilot = false;

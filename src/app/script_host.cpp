@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "app/quick_play.h"
-#include "app/quick_play_hud.h"
 #include "app/quick_play_view.h"
 #include "app/script.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
-#include "world/game_world.h"
+#include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
 #include "platform/engine.h"
@@ -16,6 +15,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_fonts.h"
+#include "world/game_world.h"
 
 namespace mu {
 
@@ -29,7 +29,6 @@ ScriptHost::~ScriptHost() {
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
   quickPlay.reset();
-  hud.reset();
   view.reset();
   world.reset();
   demo.reset();
@@ -81,6 +80,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
       return false;
     }
     script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
+    if (world) world->hud->developerKeys = true;
   }
   return true;
 }
@@ -98,9 +98,25 @@ bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
         UIFonts::Register(item.itemFontValue.name,
                           std::string(MUNCHORA_ASSETS_DIR) + "/fonts/" + item.itemFontValue.file);
   view = std::make_unique<QuickPlayView>(*world, *canvas);
-  hud = std::make_unique<QuickPlayHud>(*canvas, *world);
   quickPlay = std::make_unique<QuickPlayBar>(*canvas, *world);
+  // Keys no input field took: Escape opens the match's exit panel, then whoever listened before.
+  InGameUIManager* hud = world->hud.get();
+  canvas->onKey = [hud, before = canvas->onKey](const std::string& key) {
+    if (hud->Key(key)) return;
+    if (before) before(key);
+  };
   world->StartUp();
+  if (!o.modeShortcut.empty()) {
+    // --mode without --simulate: straight into a match of that mode once the loading is done.
+    GameManager::GameMode mode = GameManager::GameMode::Last;
+    for (auto m : {GameManager::GameMode::FFA, GameManager::GameMode::Teams, GameManager::GameMode::Tag,
+                   GameManager::GameMode::BattleRoyale})
+      if (o.modeShortcut == GameManager::GameModeCommandName(m)) mode = m;
+    if (!world->StartMatchNow(mode)) {
+      error = "--mode " + o.modeShortcut + ": the match did not start";
+      return false;
+    }
+  }
   return true;
 }
 

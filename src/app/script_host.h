@@ -1,6 +1,6 @@
 #pragma once
 // What the client and the headless run share above the runtime: the UI canvas, the game (booted in
-// the start-up order, with the quick-play bar, the match controls and the camera) or the UI test
+// the start-up order, with the quick-play bar and the camera; the match HUD is the game's own) or the UI test
 // screen when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
 // the window, the renderer and the sound device around it.
 #include <memory>
@@ -17,7 +17,6 @@ class UIDemo;
 class ScriptRunner;
 class GameWorld;
 class QuickPlayBar;
-class QuickPlayHud;
 class QuickPlayView;
 
 class ScriptHost {
@@ -47,7 +46,6 @@ class ScriptHost {
   std::unique_ptr<UIDemo> demo;
   std::unique_ptr<GameWorld> world;  // the game; none with the UI test screen
   std::unique_ptr<QuickPlayView> view;
-  std::unique_ptr<QuickPlayHud> hud;
   std::unique_ptr<QuickPlayBar> quickPlay;
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<AudioDevice> audio;  // silent until the client opens a device

@@ -62,8 +62,7 @@ bool AnswerScreens(GameWorld& world, bool playAgain) {
   PlayerController* player = gm.playerInGame;
   bool answered = false;
   if (gm.isBreakTime && hud && hud->isBreakTimePanelShown && player && player->activeSelf()) {
-    gm.SetBreakTimeOff();
-    hud->HideBreakTimePanel();
+    hud->ClickBreakTimeContinueButton();
     answered = true;
   }
   if (!playAgain) return answered;

@@ -1,10 +1,13 @@
 #include "meta/menu_ui_manager.h"
 
+#include "meta/extra_life_menu.h"
+
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
+#include "services/audio_manager.h"
 
 namespace mu {
 
@@ -72,14 +75,29 @@ void MenuUIManager::ClickHomeButtonEndMenu() {
   Initialize();
 }
 
-void MenuUIManager::ShowExtraLifeMenu() { ShowMenu(MenuType::ExtraLifeMenu); }
+void MenuUIManager::ShowExtraLifeMenu() {
+  ShowMenu(MenuType::ExtraLifeMenu);
+  if (extraLifeMenu) extraLifeMenu->Show(GameManager::instance ? GameManager::instance->lastPlayerMass : 0);
+}
+
+void MenuUIManager::ShowNoThanksButtonExtraLifeMenu() {
+  if (extraLifeMenu) extraLifeMenu->ShowNoThanksButtonExtraLifeMenu();
+}
+
+void MenuUIManager::ClickExtraLifeButtonExtraLifeMenu() {
+  if (extraLifeMenu) extraLifeMenu->ClickExtraLifeButtonExtraLifeMenu();
+}
 
 void MenuUIManager::SuccessExtraLifeVideoAds() {
+  if (extraLifeMenu) extraLifeMenu->Hide();
   HideMenu(MenuType::ExtraLifeMenu);
   if (GameManager::instance) GameManager::instance->RestartGame();
 }
 
 void MenuUIManager::ClickNoThanksButtonExtraLifeMenu() {
+  if (!IsMenuShown(MenuType::ExtraLifeMenu)) return;  // declined once only (a tap and the timer)
+  if (AudioManager* a = AudioManager::instance) a->PlaySound(AudioManager::SoundType::Click);
+  if (extraLifeMenu) extraLifeMenu->Hide();
   HideMenu(MenuType::ExtraLifeMenu);
   CheckEndMenu(GameManager::instance ? GameManager::instance->lastPlayerTimeAlive : 0.f);
 }

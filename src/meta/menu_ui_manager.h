@@ -15,6 +15,7 @@
 
 namespace mu {
 
+class ExtraLifeMenu;
 class PlayerPrefs;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
@@ -35,6 +36,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   const Items* skinItems = nullptr;
   const Items* fontItems = nullptr;
   const std::vector<Sprite>* flags = nullptr;
+  // The extra-life offer's view (none without a canvas).
+  ExtraLifeMenu* extraLifeMenu = nullptr;
 
   bool isFirstInit = true;
   bool isShowGDRP = false;           // the consent question must be asked
@@ -64,8 +67,10 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ShowExtraLifeMenu() override;
   // The extra-life video paid: the match goes on with the monster as it was.
   void SuccessExtraLifeVideoAds();
-  // The offer declined: the end menu.
+  // The offer declined (its button or 12 s without a tap): the end menu.
   void ClickNoThanksButtonExtraLifeMenu();
+  void ShowNoThanksButtonExtraLifeMenu();
+  void ClickExtraLifeButtonExtraLifeMenu();
   // The end-menu sequence of a finished match.
   void CheckEndMenu(float timeAlive) override;
   // The consent panel or, without one, the after-consent services.

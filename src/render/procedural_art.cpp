@@ -257,6 +257,37 @@ std::vector<ArtSprite> ProceduralArt::GenerateAll() {
     Fill(im, [&](float x, float y) { return Circle(x, y, 36, 38, 7); }, Color::White().WithAlpha(0.6f));
     add(sprites::kHeart, std::move(im));
   }
+  {  // Boost: a lightning bolt.
+    Image im(I, I);
+    std::vector<Vec2> bolt = {{74, 10}, {30, 72}, {60, 72}, {50, 118}, {98, 52}, {68, 52}, {82, 10}};
+    Fill(im, [&](float x, float y) { return Polygon(x, y, bolt) - 3; }, Color::White());
+    add(sprites::kBolt, std::move(im));
+  }
+  {  // Bomb: a round body with a shine, a fuse and its spark.
+    Image im(I, I);
+    Fill(im, [&](float x, float y) { return RoundedBox(x, y, 84, 40, 14, 10, 4); }, Rgb(90, 96, 118));
+    Fill(im, [&](float x, float y) { return Circle(x, y, 58, 74, 44); }, Rgb(36, 40, 58));
+    Fill(im, [&](float x, float y) { return Circle(x, y, 58, 74, 38); }, Rgb(58, 64, 88));
+    Fill(im, [&](float x, float y) { return Circle(x, y, 42, 58, 10); }, Color::White().WithAlpha(0.55f));
+    Fill(im, [&](float x, float y) { return Segment(x, y, 88, 34, 100, 20, 4); }, Rgb(200, 160, 110));
+    auto spark = StarPoints(104, 16, 16, 7, 6);
+    Fill(im, [&](float x, float y) { return Polygon(x, y, spark); }, Rgb(255, 196, 40));
+    Fill(im, [&](float x, float y) { return Circle(x, y, 104, 16, 5); }, Rgb(255, 250, 210));
+    add(sprites::kBomb, std::move(im));
+  }
+  {  // Pause: two rounded bars.
+    Image im(I, I);
+    Fill(im, [&](float x, float y) { return std::min(RoundedBox(x, y, 44, c, 14, 40, 7), RoundedBox(x, y, 84, c, 14, 40, 7)); },
+         Color::White());
+    add(sprites::kPause, std::move(im));
+  }
+  {  // Video: a camera body with its lens cone.
+    Image im(I, I);
+    std::vector<Vec2> cone = {{86, 64}, {118, 40}, {118, 88}};
+    Fill(im, [&](float x, float y) { return std::min(RoundedBox(x, y, 52, c, 42, 30, 9), Polygon(x, y, cone) - 3); },
+         Color::White());
+    add(sprites::kVideo, std::move(im));
+  }
   for (ArtSprite& f : GenerateFruit()) out.push_back(std::move(f));
   add(kMonsterEyes, MonsterEyes(128));
   return out;

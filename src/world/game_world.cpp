@@ -1,9 +1,12 @@
 #include "world/game_world.h"
 
 #include "hud/in_game_ui_manager.h"
+#include "meta/extra_life_menu.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
+#include "platform/localization.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace mu {
 
@@ -17,18 +20,30 @@ GameWorld::GameWorld(Engine& e, PlayerPrefs& p, std::string path, DeviceServices
 GameWorld::~GameWorld() {
   // The game manager outlives the screens: point its seams back at its own do-nothing ones.
   gameManager->UnwireScreens();
+  if (menus) menus->extraLifeMenu = nullptr;
+  extraLifeMenu.reset();
+  hud.reset();
   if (ctx_) ctx_->currentMenuName = nullptr;
 }
 
 void GameWorld::BuildScreens() {
   quests = std::make_unique<QuestManager>();
-  hud = std::make_unique<InGameUIManager>();
-  hud->SetActive(false);  // the HUD shows in matches only
+  canvas_ = ctx_ ? ctx_->ui : nullptr;
+  if (!canvas_) {
+    ownCanvas_ = std::make_unique<UICanvas>("Canvas");
+    ownCanvas_->SetScreenSize(1920, 1080);
+    canvas_ = ownCanvas_.get();
+  }
+  const Localization* loc = ctx_ ? ctx_->localization.get() : nullptr;
+  hud = std::make_unique<InGameUIManager>(canvas_, loc, &prefs);
+  hud->SetShown(false);  // the HUD shows in matches only
   menus = std::make_unique<MenuUIManager>();
   menus->prefs = &prefs;
   menus->skinItems = &catalogue.skinItems;
   menus->fontItems = &catalogue.fontItems;
   menus->flags = &catalogue.flags;
+  extraLifeMenu = std::make_unique<ExtraLifeMenu>(*canvas_, *menus, loc);
+  menus->extraLifeMenu = extraLifeMenu.get();
 
   gameManager->hud = hud.get();
   gameManager->menus = menus.get();
@@ -44,6 +59,18 @@ bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
   menus->ClickPlayButton();
   menus->ClickGameModeButton(static_cast<int>(mode));
   for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
+  return gameManager->matchesStarted > before;
+}
+
+bool GameWorld::StartMatchNow(GameManager::GameMode mode) {
+  if (mode == GameManager::GameMode::Last) return false;
+  for (int i = 0; i < 1200 && !menus->isLoadingDone; ++i) Frame();
+  if (!menus->isLoadingDone) return false;
+  int before = gameManager->matchesStarted;
+  gameManager->newGameMode = mode;
+  gameManager->isChangingMode = true;
+  menus->HideMenu(MenuUIManager::MenuType::MainMenu);
+  gameManager->StartGame();
   return gameManager->matchesStarted > before;
 }
 

@@ -16,7 +16,9 @@
 
 namespace mu {
 
+class ExtraLifeMenu;
 class InGameUIManager;
+class UICanvas;
 class MenuUIManager;
 class QuestManager;
 
@@ -32,15 +34,23 @@ class GameWorld : public MatchWorld {
   // The way a player starts a match: play button, mode button, the connecting screen, StartGame.
   // Steps frames until the match has started; false when it did not within a few seconds.
   bool PlayFromMenus(GameManager::GameMode mode);
+  // The developer's shortcut (--mode): plays the loading sequence through, then starts a match of
+  // `mode` at once, skipping the menus and the connecting screen. False when it could not start.
+  bool StartMatchNow(GameManager::GameMode mode);
   // The end menu's play-again button, then frames until the match has started.
   bool PlayAgain();
 
   std::unique_ptr<QuestManager> quests;
   std::unique_ptr<InGameUIManager> hud;
   std::unique_ptr<MenuUIManager> menus;
+  std::unique_ptr<ExtraLifeMenu> extraLifeMenu;
+  // The canvas the screens are built on: the run's own, or one of the world's (tests, --simulate).
+  UICanvas& canvas() { return *canvas_; }
 
  private:
   void BuildScreens();
+  std::unique_ptr<UICanvas> ownCanvas_;
+  UICanvas* canvas_ = nullptr;
 };
 
 }  // namespace mu

@@ -51,8 +51,8 @@ doc = json.load(open(sys.argv[1]))
 active = {w["path"]: w.get("active", True) for w in doc["widgets"]}
 checks = [
     (doc["state"] == "Game", "state Game"),
-    (active.get("HUD/ScoreText", False), "the score shows"),
-    (active.get("HUD/BombButton", False), "the bomb button shows"),
+    (active.get("HUD/ScorePanel/ScoreText", False), "the score shows"),
+    (active.get("HUD/ButtonsPanel/BombButton", False), "the bomb button shows"),
     (not active.get("QuickPlay/Bar", True), "the mode buttons hide"),
 ]
 bad = [name for ok, name in checks if not ok]

@@ -12,16 +12,17 @@
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
 #include "app/quick_play.h"
-#include "app/quick_play_hud.h"
 #include "app/script_host.h"
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/game_manager.h"
+#include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/prefs.h"
+#include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
@@ -44,6 +45,7 @@ class QuickPlayTest : public ::testing::Test {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) host.Frame(1.0 / 60.0);
   }
   GameManager& gm() { return *host.world->gameManager; }
+  InGameUIManager& hud() { return *host.world->hud; }
   bool InMatch() { return gm().currentGameState == GameManager::GameState::Game; }
 
   testing::TempDir dir;
@@ -58,7 +60,7 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   EXPECT_FALSE(host.quickPlay->bar->activeSelf()) << "no mode buttons while loading";
   Run(host.world->LoadingSeconds() + 0.5);
   ASSERT_TRUE(host.quickPlay->bar->activeSelf());
-  EXPECT_FALSE(host.hud->root->activeSelf()) << "no match controls in the menu";
+  EXPECT_FALSE(hud().root->activeSelf()) << "no match controls in the menu";
 
   // The menu overlooks the whole arena from above.
   Camera& cam = *host.world->mainCamera;
@@ -73,7 +75,7 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   ASSERT_TRUE(InMatch());
   EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Tag);
   Run(0.5);
-  ASSERT_TRUE(host.hud->root->activeSelf());
+  ASSERT_TRUE(hud().root->activeSelf());
   PlayerController& p = *gm().playerInGame;
   EXPECT_FALSE(cam.orthographic);
   // The camera stands back along its view direction from the player, by the cell size's distance.
@@ -83,18 +85,18 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   Vec3 off = toPlayer - forward * along;
   EXPECT_LT(off.Length(), 0.5f) << "the player is off the view's centre line";
   EXPECT_NEAR(along, host.world->followCamera->DistanceFor(p.GetCellSize()), 1.0f);
-  EXPECT_EQ(host.hud->score->text, FormatN0(p.currentMass));
+  EXPECT_EQ(hud().scoreText->text, FormatN0(p.currentMass));
 
   // Boost and bomb: the monster's cool-downs start and the buttons' fills empty, then refill.
-  host.hud->SetKeys({}, true, true);  // Space and B this frame
+  hud().SetKeys({}, true, true);  // Space and B this frame
   Run(0.1);
-  EXPECT_LT(host.hud->boostFill->fillAmount, 0.5f);
-  float bombBefore = host.hud->bombFill->fillAmount;
+  EXPECT_LT(hud().boostBackgroundImage->fillAmount, 0.5f);
+  float bombBefore = hud().bombBackgroundImage->fillAmount;
   EXPECT_LT(bombBefore, 0.5f);
   Run(3.0);  // past the boost's 2.5 s; the bomb's 5 s are under way
-  ASSERT_TRUE(host.hud->root->activeSelf());
-  EXPECT_FLOAT_EQ(host.hud->boostFill->fillAmount, 1.f);
-  EXPECT_GT(host.hud->bombFill->fillAmount, bombBefore + 0.3f);
+  ASSERT_TRUE(hud().root->activeSelf());
+  EXPECT_FLOAT_EQ(hud().boostBackgroundImage->fillAmount, 1.f);
+  EXPECT_GT(hud().bombBackgroundImage->fillAmount, bombBefore + 0.3f);
 }
 
 TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) {
@@ -104,12 +106,12 @@ TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) 
   for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
   ASSERT_TRUE(InMatch());
   Run(0.2);
-  VirtualJoystick& js = *host.hud->joystick;
-  host.hud->SetKeys({1, 1}, false, false);
+  VirtualJoystick& js = *hud().moveJoystick;
+  hud().SetKeys({1, 1}, false, false);
   EXPECT_TRUE(js.isClicked);
   EXPECT_NEAR(js.InputDirection.x, std::sqrt(0.5f), 1e-4f);
   EXPECT_NEAR(js.InputDirection.z, std::sqrt(0.5f), 1e-4f);
-  host.hud->SetKeys({}, false, false);
+  hud().SetKeys({}, false, false);
   EXPECT_FALSE(js.isClicked) << "releasing the keys releases the steering";
   EXPECT_EQ(js.InputDirection, (Vec3{}));
 
@@ -117,9 +119,9 @@ TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) 
   js.ShowAt({400, 400});
   js.Drag({500, 400});
   Vec3 fingerDirection = js.InputDirection;
-  host.hud->SetKeys({0, -1}, false, false);
+  hud().SetKeys({0, -1}, false, false);
   EXPECT_EQ(js.InputDirection, fingerDirection);
-  host.hud->SetKeys({}, false, false);
+  hud().SetKeys({}, false, false);
   EXPECT_TRUE(js.isClicked) << "the finger still holds it";
   js.OnDeath();
 
@@ -154,9 +156,12 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
   auto die = [&] {
     PlayerController& p = *gm().playerInGame;
     PlayerController* killer = gm().playerList[2];
-    p.Death(p.currentMass, p.currentMass, killer);
+    p.OnDeath(p.currentMass, p.currentMass, killer);
     Run(0.5);
-    EXPECT_FALSE(host.hud->root->activeSelf()) << "no controls for a dead monster";
+    EXPECT_FALSE(hud().boostButton->interactable) << "no boost for a dead monster";
+    EXPECT_FALSE(hud().pauseButton->interactable);
+    Run(2.5);  // the dead camera shows the killer, then the HUD goes
+    EXPECT_FALSE(hud().root->activeSelf()) << "no controls after the dead camera";
     for (int i = 0; i < 600 && !host.quickPlay->end->activeSelf(); ++i) host.Frame(1.0 / 60.0);
     ASSERT_TRUE(host.quickPlay->end->activeSelf());
     EXPECT_FALSE(host.quickPlay->bar->activeSelf());
@@ -172,7 +177,7 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
   ASSERT_EQ(gm().matchesStarted, startedAgain + 1);
   EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Teams);
   Run(1.0);
-  ASSERT_TRUE(host.hud->root->activeSelf());
+  ASSERT_TRUE(hud().root->activeSelf());
 
   die();
   host.quickPlay->ClickHome();
@@ -244,8 +249,8 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
       if (w["path"] == path) return w.value("active", true);
     return false;
   };
-  EXPECT_TRUE(shown("HUD/ScoreText")) << "the match controls show";
-  EXPECT_TRUE(shown("HUD/BoostButton"));
+  EXPECT_TRUE(shown("HUD/ScorePanel/ScoreText")) << "the match controls show";
+  EXPECT_TRUE(shown("HUD/ButtonsPanel/BoostButton"));
   EXPECT_FALSE(shown("QuickPlay/Bar")) << "the mode buttons hide in a match";
   // Before the loading has finished the bar is not there to press.
   EXPECT_NE(run("wait 0.2\npress QuickPlay/Bar/FFAButton\n", err), 0);

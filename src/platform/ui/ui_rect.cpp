@@ -20,6 +20,16 @@ UIRect::~UIRect() {
   while (!owned_.empty()) owned_.pop_back();
 }
 
+void UIRect::DestroyChild(UIRect* child) {
+  for (auto it = owned_.begin(); it != owned_.end(); ++it) {
+    if (it->get() != child) continue;
+    std::unique_ptr<UIRect> doomed = std::move(*it);
+    owned_.erase(it);
+    doomed.reset();
+    return;
+  }
+}
+
 UIRect* UIRect::parentRect() const { return dynamic_cast<UIRect*>(parent()); }
 
 std::vector<UIRect*> UIRect::childRects() const {

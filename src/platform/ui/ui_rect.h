@@ -60,6 +60,9 @@ class UIRect : public SceneObject {
     owned_.push_back(std::move(child));
     return raw;
   }
+  // Destroys a child made with Add, and everything below it (a screen that goes away before the
+  // canvas it was built on). Does nothing for a rect that is not an owned child.
+  void DestroyChild(UIRect* child);
   // The parent in the UI tree (null at the canvas).
   UIRect* parentRect() const;
   // The rect children in draw order (a new list: for code outside the per-frame paths).

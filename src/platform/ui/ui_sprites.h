@@ -26,4 +26,8 @@ inline constexpr const char* kPlay = "icon/play";
 inline constexpr const char* kCheck = "icon/check";
 inline constexpr const char* kClose = "icon/close";
 inline constexpr const char* kHeart = "icon/heart";
+inline constexpr const char* kBolt = "icon/bolt";    // boost (white, tinted)
+inline constexpr const char* kBomb = "icon/bomb";    // bomb with a lit fuse (coloured)
+inline constexpr const char* kPause = "icon/pause";  // two bars (white, tinted)
+inline constexpr const char* kVideo = "icon/video";  // a film camera (white, tinted)
 }  // namespace mu::sprites
