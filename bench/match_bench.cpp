@@ -512,5 +512,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // The kept match goes before the engine's own function-local statics do at exit.
+  matches.clear();
   return g_soakAllocated ? 1 : 0;
 }
