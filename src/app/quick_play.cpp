@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui_factory.h"
 #include "world/game_world.h"
+#include "services/ads_manager.h"
 
 namespace mu {
 
@@ -54,6 +55,12 @@ QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
                     [this] { ClickPlayAgain(); });
   UIFactory::Button(end, "HomeButton", "HOME", {215, 0}, {400, 120}, UIFactory::style.primary,
                     [this] { ClickHome(); });
+  extraLifeButton = UIFactory::Button(end, "ExtraLifeButton", "EXTRA LIFE", {0, 200}, {520, 120},
+                                      UIFactory::style.success, [this] { ClickExtraLife(); });
+  UIFactory::Image(extraLifeButton, "Icon", sprites::kPlay, {-200, 4}, {64, 64})->raycastTarget = false;
+  biggerStartButton = UIFactory::Button(root, "BiggerStartButton", "START BIGGER", {0, 270}, {560, 110},
+                                        UIFactory::style.accent, [this] { ClickBiggerStart(); }, 0.5f, 0);
+  UIFactory::Image(biggerStartButton, "Icon", sprites::kPlay, {-215, 4}, {60, 60})->raycastTarget = false;
   // Before the canvas lays out and draws, so a click shows its result in the same frame.
   hook_ = root->engine().AddHook(Phase::LateUpdate, &canvas, [this] { Refresh(); }, 1000);
   Refresh();
@@ -72,6 +79,15 @@ void QuickPlayBar::Refresh() {
   bool mainMenu = menus.IsMenuShown(Menu::MainMenu);
   bar->SetActive(mainMenu && !inMatch);
   end->SetActive(ended);
+  const AdsManager* ads = world_.ads.get();
+  const bool videoReady = ads && ads->CheckRewardedVideo();
+  extraLifeButton->SetActive(menus.IsMenuShown(Menu::ExtraLifeMenu) && videoReady);
+  biggerStartButton->SetActive(mainMenu && !inMatch && (gm.isStartBigger || videoReady));
+  biggerStartButton->interactable = !gm.isStartBigger;
+  if (auto* t = dynamic_cast<UIText*>(biggerStartButton->Find("Label"))) {
+    const char* label = gm.isStartBigger ? "BIGGER START READY" : "START BIGGER";
+    if (t->text != label) t->text = label;
+  }
   const char* text = "";
   if (menus.IsMenuShown(Menu::LoadingMenu)) text = "LOADING...";
   else if (connecting) text = "CONNECTING...";
@@ -102,6 +118,18 @@ void QuickPlayBar::ClickPlayAgain() {
   if (!world_.menus->IsMenuShown(Menu::EndMenu)) return;
   world_.menus->ClickPlayAgainButtonEndMenu();
   Refresh();
+}
+
+void QuickPlayBar::ClickExtraLife() {
+  MenuUIManager* menus = world_.menus.get();
+  if (!menus->IsMenuShown(Menu::ExtraLifeMenu)) return;
+  world_.ads->ShowRewardedVideoAds(AdsManager::VideoAdType::Life, 0, "", [menus] { menus->SuccessExtraLifeVideoAds(); });
+}
+
+void QuickPlayBar::ClickBiggerStart() {
+  GameManager* gm = world_.gameManager.get();
+  if (gm->isStartBigger) return;
+  world_.ads->ShowRewardedVideoAds(AdsManager::VideoAdType::StartBigger, 0, "", [gm] { gm->isStartBigger = true; });
 }
 
 void QuickPlayBar::ClickHome() {
