@@ -57,7 +57,7 @@ AdvertView::AdvertView(UICanvas& canvas, AdsSdk& sdk, const Localization* phrase
   UIImage* shadow = UIFactory::Image(monster_, "Shadow", sprites::kShadow, {0, -210}, {340, 70}, {0, 0, 0, 0.3f});
   shadow->raycastTarget = false;
   body_ = UIFactory::Image(monster_, "Body", sprites::kCircle, {0, 0}, {400, 400});
-  UIFactory::Image(monster_, "Outline", sprites::kRing, {0, 0}, {410, 410}, {0, 0, 0, 0.25f});
+  UIFactory::Image(monster_, "Outline", sprites::kRing, {0, 0}, {408, 408}, {0, 0, 0, 0.16f});
   UIFactory::Image(monster_, "Shine", sprites::kSoftDot, {-95, 110}, {120, 90}, {1, 1, 1, 0.45f});
   for (int e = 0; e < 2; ++e) {
     const float x = e == 0 ? -78.f : 78.f;
@@ -109,6 +109,7 @@ AdvertView::AdvertView(UICanvas& canvas, AdsSdk& sdk, const Localization* phrase
   closeButton->SetAnchors({1, 1}, {1, 1});
   closeButton->sprite = sprites::kCircle;
   closeButton->type = UIImage::Type::Simple;
+  if (SceneObject* gloss = closeButton->Find("Gloss")) gloss->SetActive(false);  // a panel's shine, not a disc's
   UIImage* x = UIFactory::Image(closeButton, "Icon", sprites::kClose, {0, 2}, {64, 64});
   x->raycastTarget = false;
 
@@ -177,7 +178,7 @@ void AdvertView::Refresh() {
   monster_->anchoredPosition = {-400, 12 * std::fabs(bounce)};
   for (int k = 0; k < 5; ++k) {
     const float a = t * 1.3f + k * 1.2566f;
-    food_[k]->anchoredPosition = {-400 + 290 * std::cos(a), 10 + 230 * std::sin(a)};
+    food_[k]->anchoredPosition = {-400 + 255 * std::cos(a), 10 + 235 * std::sin(a)};
     const float pulse = 1.f + 0.15f * std::sin(t * 7.f + k);
     food_[k]->scale = {pulse, pulse};
   }

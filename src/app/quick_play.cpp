@@ -55,12 +55,22 @@ QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
                     [this] { ClickPlayAgain(); });
   UIFactory::Button(end, "HomeButton", "HOME", {215, 0}, {400, 120}, UIFactory::style.primary,
                     [this] { ClickHome(); });
-  extraLifeButton = UIFactory::Button(end, "ExtraLifeButton", "EXTRA LIFE", {0, 200}, {520, 120},
-                                      UIFactory::style.success, [this] { ClickExtraLife(); });
-  UIFactory::Image(extraLifeButton, "Icon", sprites::kPlay, {-200, 4}, {64, 64})->raycastTarget = false;
-  biggerStartButton = UIFactory::Button(root, "BiggerStartButton", "START BIGGER", {0, 270}, {560, 110},
-                                        UIFactory::style.accent, [this] { ClickBiggerStart(); }, 0.5f, 0);
-  UIFactory::Image(biggerStartButton, "Icon", sprites::kPlay, {-215, 4}, {60, 60})->raycastTarget = false;
+  // A video button: the play icon on the left, the label beside it.
+  auto videoButton = [](UIRect* parent, const char* name, const char* label, Vec2 at, Vec2 size, Color color,
+                        std::function<void()> onClick, float ay) {
+    UIButton* b = UIFactory::Button(parent, name, label, at, size, color, std::move(onClick), 0.5f, ay);
+    if (auto* t = dynamic_cast<UIText*>(b->Find("Label"))) {
+      t->anchoredPosition = {36, 4};
+      t->sizeDelta = {-130, 0};
+    }
+    UIImage* icon = UIFactory::Image(b, "Icon", sprites::kPlay, {-size.x * 0.5f + 58, 4}, {56, 56});
+    icon->raycastTarget = false;
+    return b;
+  };
+  extraLifeButton = videoButton(end, "ExtraLifeButton", "EXTRA LIFE", {0, 200}, {520, 120}, UIFactory::style.success,
+                                [this] { ClickExtraLife(); }, 0.5f);
+  biggerStartButton = videoButton(root, "BiggerStartButton", "START BIGGER", {0, 270}, {600, 110},
+                                  UIFactory::style.accent, [this] { ClickBiggerStart(); }, 0);
   // Before the canvas lays out and draws, so a click shows its result in the same frame.
   hook_ = root->engine().AddHook(Phase::LateUpdate, &canvas, [this] { Refresh(); }, 1000);
   Refresh();
@@ -88,6 +98,8 @@ void QuickPlayBar::Refresh() {
     const char* label = gm.isStartBigger ? "BIGGER START READY" : "START BIGGER";
     if (t->text != label) t->text = label;
   }
+  if (auto* icon = dynamic_cast<UIImage*>(biggerStartButton->Find("Icon")))
+    icon->sprite = gm.isStartBigger ? sprites::kCheck : sprites::kPlay;
   const char* text = "";
   if (menus.IsMenuShown(Menu::LoadingMenu)) text = "LOADING...";
   else if (connecting) text = "CONNECTING...";

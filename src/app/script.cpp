@@ -223,7 +223,10 @@ std::string ScriptRunner::DumpJson(UICanvas& canvas, AppContext* ctx) {
   doc["menu"] = menu.empty() ? json(nullptr) : json(menu);
   std::string state = ctx && ctx->currentStateName ? ctx->currentStateName() : "";
   doc["state"] = state.empty() ? "Menu" : state;
-  if (ctx && ctx->engine) doc["time_scale"] = ctx->engine->time.timeScale;
+  if (ctx && ctx->engine) {
+    doc["time_scale"] = ctx->engine->time.timeScale;
+    doc["game_time"] = std::round(ctx->engine->time.timeAsDouble * 1000) / 1000;  // scaled seconds
+  }
   if (ctx && ctx->services && ctx->services->ads) {
     const AdScreenState a = ctx->services->ads->ScreenState();
     json advert = json::object();

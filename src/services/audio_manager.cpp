@@ -233,7 +233,8 @@ void AudioManager::PlayMusic(MusicType type) {
 
 void AudioManager::PlayInGameMusic() {
   AudioSource* s = inGameMusicAudioSource;
-  if (!s || s->isPlaying() || inGameMusicClips.empty()) return;
+  // Its callers check the music switch; so does it, so that music off can never play a track.
+  if (!isMusicEnabled || !s || s->isPlaying() || inGameMusicClips.empty()) return;
   const MusicClip& pick = inGameMusicClips[static_cast<size_t>(random.Range(0, static_cast<int>(inGameMusicClips.size())))];
   s->clip = pick.clip;
   s->volume = pick.volume;
