@@ -20,8 +20,6 @@ struct AdvertView::HouseAdvert {
 
 namespace {
 
-constexpr float kCanvasW = 1920;
-
 const AdvertView::HouseAdvert kHouse[] = {
     {"BATTLE ROYALE", "The arena shrinks. Be the last monster standing!", {0.99f, 0.55f, 0.22f, 1},
      {0.85f, 0.18f, 0.35f, 1}, {1.0f, 0.82f, 0.22f, 1}},
@@ -121,11 +119,12 @@ AdvertView::AdvertView(UICanvas& canvas, AdsSdk& sdk, const Localization* phrase
   rewardText->bestFit = true;
 
   // Bottom: how far the advert has run.
-  UIImage* track = UIFactory::Image(root, "Progress", sprites::kPill, {0, 50}, {kCanvasW - 240, 22}, {0, 0, 0, 0.35f},
-                                    0.5f, 0);
+  // Across the bottom of whatever shape the screen has, 120 units in from each side.
+  UIImage* track = UIFactory::Image(root, "Progress", sprites::kPill, {0, 50}, {1680, 22}, {0, 0, 0, 0.35f}, 0.5f, 0);
   track->type = UIImage::Type::Sliced;
-  track->SetAnchors({0.5f, 0}, {0.5f, 0});
-  progressFill_ = UIFactory::Image(track, "Fill", "", {0, 0}, {kCanvasW - 240, 22}, {1, 1, 1, 0.9f});
+  track->SetAnchors({0, 0}, {1, 0});
+  track->sizeDelta = {-240, 22};
+  progressFill_ = UIFactory::Image(track, "Fill", "", {0, 0}, {1680, 22}, {1, 1, 1, 0.9f});
   progressFill_->Stretch();
   progressFill_->type = UIImage::Type::Filled;
   progressFill_->fillMethod = UIImage::FillMethod::Horizontal;
@@ -178,7 +177,7 @@ void AdvertView::Refresh() {
   monster_->anchoredPosition = {-400, 12 * std::fabs(bounce)};
   for (int k = 0; k < 5; ++k) {
     const float a = t * 1.3f + k * 1.2566f;
-    food_[k]->anchoredPosition = {-400 + 255 * std::cos(a), 10 + 235 * std::sin(a)};
+    food_[k]->anchoredPosition = {-400 + 228 * std::cos(a), 10 + 235 * std::sin(a)};
     const float pulse = 1.f + 0.15f * std::sin(t * 7.f + k);
     food_[k]->scale = {pulse, pulse};
   }
