@@ -21,7 +21,9 @@ AdsManager::AdsManager(std::string objectName, SceneObject* parent) : SceneObjec
 AdsManager::~AdsManager() {
   *alive_ = false;
   if (sdk && isInitialized) sdk->SetListener({});
-  if (frozen_) Freeze(false);
+  // Gone with an advert on screen (the window closed during it): the game's time runs again. The
+  // audio manager may be gone already; it lifts its own pause.
+  if (frozen_) engine().time.timeScale = 1.f;
   CancelInvoke();
   StopAllRoutines();
   if (instance == this) instance = nullptr;
