@@ -109,6 +109,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
   number("--matches", o.matches, "Matches in a row with --autopilot", "N", kMatches, true);
   number("--bots", o.bots, "Override the number of bots", "N", kBots, true);
   number("--food", o.food, "Override the number of food items (the arena grows with them)", "N", kFood, true);
+  app.add_flag("--no-ads", o.noAds,
+               "Switch interstitial adverts (and break time) off; rewarded videos and app-open adverts stay");
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

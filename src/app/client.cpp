@@ -15,7 +15,10 @@
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/device/device_services.h"
+#include "platform/device/local_haptics.h"
 #include "render/audio_sdl.h"
+#include "render/haptics_sdl.h"
 #include "render/gl.h"
 #include "render/renderer.h"
 #include "render/window.h"
@@ -99,7 +102,14 @@ struct SdlShutdown {
 int RunClient(const AppOptions& o) {
   SdlShutdown sdlShutdown;
   ScriptHost host;
+  // The sound device first: the game's voices are made on it during start-up.
+  auto sdlAudio = std::make_unique<SdlAudioDevice>();
+  if (sdlAudio->Open()) host.audio = std::move(sdlAudio);
   if (!host.Start(o, false)) return host.exitCode;
+  // Haptic patterns as rumble where a device has it (the services have no SDL).
+  SdlRumble rumble;
+  LocalHaptics* haptics = host.context->services ? host.context->services->local.haptics : nullptr;
+  if (haptics && rumble.Open()) haptics->player = [&rumble](HapticPattern p) { rumble.Play(p); };
   GameWindow window;
   if (!window.Open("Munchora 3D", o.width, o.height, o.fullscreen)) {
     std::fprintf(stderr, "munchora3d: cannot open a window with OpenGL 3.3 or GLES 3.0 (try --headless)\n");
@@ -107,11 +117,6 @@ int RunClient(const AppOptions& o) {
   }
   Renderer renderer;
   renderer.Init();
-  auto sdlAudio = std::make_unique<SdlAudioDevice>();
-  if (sdlAudio->Open()) {
-    host.audio = std::move(sdlAudio);
-    host.context->audio = host.audio.get();
-  }
 
   int w = 0, h = 0;
   window.DrawableSize(w, h);
@@ -137,6 +142,7 @@ int RunClient(const AppOptions& o) {
   const double target = 1.0 / std::max(1, host.context->targetFrameRate);
   int frame = 0;
   bool running = true;
+  bool background = false;
   int code = 0;
   while (running) {
     Uint64 start = SDL_GetPerformanceCounter();
@@ -153,6 +159,18 @@ int RunClient(const AppOptions& o) {
       // A right click drops a bomb too.
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
         bombKey = true;
+      // Hidden or sent to the background and back: the application's pause callback.
+      bool away = background;
+      if (e.type == SDL_APP_WILLENTERBACKGROUND) away = true;
+      if (e.type == SDL_APP_DIDENTERFOREGROUND) away = false;
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
+        away = true;
+      if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
+        away = false;
+      if (away != background) {
+        background = away;
+        if (host.context->applicationPause) host.context->applicationPause(away);
+      }
       if (!HandleEvent(e, *host.canvas, window.sdl())) running = false;
     }
     if (host.world)
@@ -192,6 +210,7 @@ int RunClient(const AppOptions& o) {
                 Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), benchDrawCalls);
     std::fflush(stdout);
   }
+  if (haptics) haptics->player = nullptr;
   host.ReportScript();
   if (host.script) code = code ? code : host.ExitCode();
   return code;

@@ -42,6 +42,7 @@ struct AppOptions {
   int matches = 1;
   int bots = -1;                      // override of the configured bot count (< 0: configured)
   int food = -1;                      // override of the configured food count
+  bool noAds = false;                 // interstitials (and break time) off
 };
 
 // Splits "KEY=VALUE"; nullopt when there is no '=' or the key is empty.

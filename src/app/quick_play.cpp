@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "platform/ui/ui_factory.h"
 #include "world/game_world.h"
+#include "services/ads_manager.h"
 
 namespace mu {
 
@@ -54,6 +55,22 @@ QuickPlayBar::QuickPlayBar(UICanvas& canvas, GameWorld& world) : world_(world) {
                     [this] { ClickPlayAgain(); });
   UIFactory::Button(end, "HomeButton", "HOME", {215, 0}, {400, 120}, UIFactory::style.primary,
                     [this] { ClickHome(); });
+  // A video button: the play icon on the left, the label beside it.
+  auto videoButton = [](UIRect* parent, const char* name, const char* label, Vec2 at, Vec2 size, Color color,
+                        std::function<void()> onClick, float ay) {
+    UIButton* b = UIFactory::Button(parent, name, label, at, size, color, std::move(onClick), 0.5f, ay);
+    if (auto* t = dynamic_cast<UIText*>(b->Find("Label"))) {
+      t->anchoredPosition = {36, 4};
+      t->sizeDelta = {-130, 0};
+    }
+    UIImage* icon = UIFactory::Image(b, "Icon", sprites::kPlay, {-size.x * 0.5f + 58, 4}, {56, 56});
+    icon->raycastTarget = false;
+    return b;
+  };
+  extraLifeButton = videoButton(end, "ExtraLifeButton", "EXTRA LIFE", {0, 200}, {520, 120}, UIFactory::style.success,
+                                [this] { ClickExtraLife(); }, 0.5f);
+  biggerStartButton = videoButton(root, "BiggerStartButton", "START BIGGER", {0, 270}, {600, 110},
+                                  UIFactory::style.accent, [this] { ClickBiggerStart(); }, 0);
   // Before the canvas lays out and draws, so a click shows its result in the same frame.
   hook_ = root->engine().AddHook(Phase::LateUpdate, &canvas, [this] { Refresh(); }, 1000);
   Refresh();
@@ -72,6 +89,17 @@ void QuickPlayBar::Refresh() {
   bool mainMenu = menus.IsMenuShown(Menu::MainMenu);
   bar->SetActive(mainMenu && !inMatch);
   end->SetActive(ended);
+  const AdsManager* ads = world_.ads.get();
+  const bool videoReady = ads && ads->CheckRewardedVideo();
+  extraLifeButton->SetActive(menus.IsMenuShown(Menu::ExtraLifeMenu) && videoReady);
+  biggerStartButton->SetActive(mainMenu && !inMatch && (gm.isStartBigger || videoReady));
+  biggerStartButton->interactable = !gm.isStartBigger;
+  if (auto* t = dynamic_cast<UIText*>(biggerStartButton->Find("Label"))) {
+    const char* label = gm.isStartBigger ? "BIGGER START READY" : "START BIGGER";
+    if (t->text != label) t->text = label;
+  }
+  if (auto* icon = dynamic_cast<UIImage*>(biggerStartButton->Find("Icon")))
+    icon->sprite = gm.isStartBigger ? sprites::kCheck : sprites::kPlay;
   const char* text = "";
   if (menus.IsMenuShown(Menu::LoadingMenu)) text = "LOADING...";
   else if (connecting) text = "CONNECTING...";
@@ -102,6 +130,18 @@ void QuickPlayBar::ClickPlayAgain() {
   if (!world_.menus->IsMenuShown(Menu::EndMenu)) return;
   world_.menus->ClickPlayAgainButtonEndMenu();
   Refresh();
+}
+
+void QuickPlayBar::ClickExtraLife() {
+  MenuUIManager* menus = world_.menus.get();
+  if (!menus->IsMenuShown(Menu::ExtraLifeMenu)) return;
+  world_.ads->ShowRewardedVideoAds(AdsManager::VideoAdType::Life, 0, "", [menus] { menus->SuccessExtraLifeVideoAds(); });
+}
+
+void QuickPlayBar::ClickBiggerStart() {
+  GameManager* gm = world_.gameManager.get();
+  if (gm->isStartBigger) return;
+  world_.ads->ShowRewardedVideoAds(AdsManager::VideoAdType::StartBigger, 0, "", [gm] { gm->isStartBigger = true; });
 }
 
 void QuickPlayBar::ClickHome() {

@@ -5,7 +5,9 @@
 // match starts through the connecting screen as it will from the main menu. Paths are stable for
 // scripts:
 //   QuickPlay/Bar/FFAButton, QuickPlay/Bar/TeamsButton, QuickPlay/Bar/TagButton,
-//   QuickPlay/Bar/BattleRoyaleButton, QuickPlay/End/PlayAgainButton, QuickPlay/End/HomeButton
+//   QuickPlay/Bar/BattleRoyaleButton, QuickPlay/End/PlayAgainButton, QuickPlay/End/HomeButton,
+//   QuickPlay/BiggerStartButton (a rewarded video: the next match starts bigger),
+//   QuickPlay/End/ExtraLifeButton (a rewarded video: the match goes on, while the offer stands)
 // A banner across the top, QuickPlay/Notice (its text QuickPlay/Notice/Text), tells the player
 // while the profile cannot be saved (PlayerPrefs::SaveProblem); it takes no touches.
 #include <cstdint>
@@ -17,6 +19,7 @@ class GameWorld;
 class UICanvas;
 class UIRect;
 class UIText;
+class UIButton;
 
 class QuickPlayBar {
  public:
@@ -32,6 +35,9 @@ class QuickPlayBar {
   void ClickMode(int mode);
   void ClickPlayAgain();
   void ClickHome();
+  // The rewarded videos the real menus will offer: the extra life and the bigger start.
+  void ClickExtraLife();
+  void ClickBiggerStart();
 
   UIRect* root = nullptr;
   UIRect* bar = nullptr;
@@ -39,6 +45,8 @@ class QuickPlayBar {
   UIText* status = nullptr;
   UIRect* notice = nullptr;
   UIText* noticeText = nullptr;
+  UIButton* extraLifeButton = nullptr;
+  UIButton* biggerStartButton = nullptr;
 
  private:
   // Declines the extra-life offer when it is open, so the end menu's buttons apply.

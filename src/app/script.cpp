@@ -9,6 +9,11 @@
 #include <sstream>
 
 #include "platform/app_context.h"
+#include "platform/device/ads_sdk.h"
+#include "platform/device/device_services.h"
+#include "platform/device/fake_ads_sdk.h"
+#include "platform/device/local_ads_sdk.h"
+#include "platform/engine.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -129,6 +134,15 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.path = words[0];
       size_t at = rest.find(words[0]) + words[0].size();
       c.text = Trim(rest.substr(at));
+    } else if (verb == "advert") {
+      c.verb = ScriptCommand::Verb::Advert;
+      if (words.size() != 1 || (words[0] != "finish" && words[0] != "close"))
+        return bad("advert expects 'finish' or 'close'");
+      c.text = words[0];
+    } else if (verb == "background") {
+      c.verb = ScriptCommand::Verb::Background;
+      if (words.size() != 1 || !ParseFloat(words[0], c.seconds) || c.seconds < 0)
+        return bad("background expects SECONDS (a number >= 0)");
     } else {
       return bad("unknown command '" + verb + "'");
     }
@@ -183,6 +197,25 @@ bool ScriptRunner::Press(const ScriptCommand& c) {
   return true;
 }
 
+bool ScriptRunner::Advert(const ScriptCommand& c) {
+  DeviceServices* services = context_ ? context_->services.get() : nullptr;
+  AdsSdk* sdk = services ? services->ads.get() : nullptr;
+  if (!sdk) return Fail(c, "advert: this run has no advertising service");
+  const AdScreenState st = sdk->ScreenState();
+  if (!st.visible) return Fail(c, "advert " + c.text + ": no advert on screen");
+  if (c.text == "close") {
+    if (!sdk->CloseAdvert())
+      return Fail(c, "advert close: the close button is not offered yet (" +
+                         std::to_string(static_cast<int>(std::ceil(st.secondsLeft))) + " s of the advert left)");
+    return true;
+  }
+  bool done = false;
+  if (services->local.ads) done = services->local.ads->FinishAdvert();
+  else if (services->fakes.ads) done = services->fakes.ads->FinishAdvert(true);
+  if (!done) return Fail(c, "advert finish: this advertising service cannot be played to its end");
+  return true;
+}
+
 std::string ScriptRunner::DumpJson(UICanvas& canvas, AppContext* ctx) {
   using json = nlohmann::ordered_json;
   json doc = json::object();
@@ -190,6 +223,22 @@ std::string ScriptRunner::DumpJson(UICanvas& canvas, AppContext* ctx) {
   doc["menu"] = menu.empty() ? json(nullptr) : json(menu);
   std::string state = ctx && ctx->currentStateName ? ctx->currentStateName() : "";
   doc["state"] = state.empty() ? "Menu" : state;
+  if (ctx && ctx->engine) {
+    doc["time_scale"] = ctx->engine->time.timeScale;
+    doc["game_time"] = std::round(ctx->engine->time.timeAsDouble * 1000) / 1000;  // scaled seconds
+  }
+  if (ctx && ctx->services && ctx->services->ads) {
+    const AdScreenState a = ctx->services->ads->ScreenState();
+    json advert = json::object();
+    advert["visible"] = a.visible;
+    if (a.visible) {
+      advert["unit"] = AdUnitName(a.unit);
+      advert["seconds_left"] = std::round(a.secondsLeft * 100) / 100;
+      advert["can_close"] = a.canClose;
+      advert["reward_earned"] = a.rewardEarned;
+    }
+    doc["advert"] = std::move(advert);
+  }
   json widgets = json::array();
   canvas.Layout();
   std::function<void(UIRect*)> walk = [&](UIRect* node) {
@@ -273,6 +322,30 @@ bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {
       std::ofstream f(c.text);
       f << DumpJson(canvas_, context_) << "\n";
       if (!f.good()) return Fail(c, "dump: cannot write '" + c.text + "'");
+      return true;
+    }
+    case V::Advert:
+      // The advert's events reach the game during the next frame: the next line waits for it.
+      if (!started_) {
+        if (!Advert(c)) return false;
+        started_ = true;
+        dt = 0;
+        return false;
+      }
+      return true;
+    case V::Background: {
+      if (!started_) {
+        if (context_ && context_->applicationPause) context_->applicationPause(true);
+        started_ = true;
+      }
+      float need = c.seconds - elapsed_;
+      if (dt + 1e-6f < need) {
+        elapsed_ += dt;
+        dt = 0;
+        return false;
+      }
+      dt -= std::max(0.f, need);
+      if (context_ && context_->applicationPause) context_->applicationPause(false);
       return true;
     }
     case V::Expect: {

@@ -8,6 +8,10 @@
 //   screenshot FILE           save a PNG of the window (client only)
 //   dump FILE                 write the state as JSON (menu, state, visible widgets, profile keys)
 //   expect PATH TEXT          the text of the widget at PATH must be TEXT
+//   advert finish             the advert on screen runs to its end and closes (a rewarded video pays)
+//   advert close              press the advert's close button (before the end of a rewarded video
+//                             it pays nothing); fails while the button is not offered yet
+//   background SECONDS        the application goes to the background for SECONDS and comes back
 // Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,
 // "Demo/Buttons/PlayButton". A failing line stops the script with "script:LINE: message".
 #include <functional>
@@ -23,12 +27,12 @@ class UIRect;
 struct AppContext;
 
 struct ScriptCommand {
-  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect };
+  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background };
   int line = 0;
   Verb verb = Verb::Wait;
   std::string path;   // press, expect
-  std::string text;   // type, key, screenshot/dump file, expect text
-  float seconds = 0;  // wait, drag
+  std::string text;   // type, key, screenshot/dump file, expect text, advert action
+  float seconds = 0;  // wait, drag, background
   Vec2 from{}, to{};  // drag
 };
 
@@ -66,6 +70,7 @@ class ScriptRunner {
   bool Run(const ScriptCommand& c, float& dt);
   bool Fail(const ScriptCommand& c, const std::string& message);
   bool Press(const ScriptCommand& c);
+  bool Advert(const ScriptCommand& c);
   std::vector<ScriptCommand> commands_;
   UICanvas& canvas_;
   AppContext* context_;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "app/advert_view.h"
 #include "app/quick_play.h"
 #include "app/quick_play_view.h"
 #include "app/script.h"
@@ -10,12 +11,15 @@
 #include "hud/in_game_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
+#include "platform/device/device_services.h"
+#include "platform/localization.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_fonts.h"
 #include "world/game_world.h"
+#include "services/ads_manager.h"
 
 namespace mu {
 
@@ -28,6 +32,7 @@ ScriptHost::~ScriptHost() {
   }
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
+  advert.reset();
   quickPlay.reset();
   view.reset();
   world.reset();
@@ -51,8 +56,10 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
     exitCode = 1;
     return false;
   }
-  audio = std::make_unique<SilentAudioDevice>();
-  if (headless) LogInfo("Audio", "headless run: sound is silent");
+  if (!audio) {
+    audio = std::make_unique<SilentAudioDevice>();
+    LogInfo("Audio", "{}", headless ? "headless run: sound is silent" : "no sound device: sound is silent");
+  }
   context->audio = audio.get();
   UIFonts::RegisterDefaults(MUNCHORA_ASSETS_DIR);
   canvas = std::make_unique<UICanvas>("Canvas");
@@ -105,7 +112,13 @@ bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
     if (hud->Key(key)) return;
     if (before) before(key);
   };
+  if (o.noAds) world->ads->isEnabledAds = false;
   world->StartUp();
+  // Phones report a resume as the application starts; the adverts count it as no return.
+  if (context->applicationPause) context->applicationPause(false);
+  // Built after the start-up's screens, so it draws over them (and before a --mode shortcut plays).
+  if (context->services && context->services->ads)
+    advert = std::make_unique<AdvertView>(*canvas, *context->services->ads, context->localization.get());
   if (!o.modeShortcut.empty()) {
     // --mode without --simulate: straight into a match of that mode once the loading is done.
     GameManager::GameMode mode = GameManager::GameMode::Last;

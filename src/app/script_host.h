@@ -18,6 +18,7 @@ class ScriptRunner;
 class GameWorld;
 class QuickPlayBar;
 class QuickPlayView;
+class AdvertView;
 
 class ScriptHost {
  public:
@@ -47,8 +48,10 @@ class ScriptHost {
   std::unique_ptr<GameWorld> world;  // the game; none with the UI test screen
   std::unique_ptr<QuickPlayView> view;
   std::unique_ptr<QuickPlayBar> quickPlay;
+  std::unique_ptr<AdvertView> advert;  // the local provider's full-screen advert
   std::unique_ptr<ScriptRunner> script;
-  std::unique_ptr<AudioDevice> audio;  // silent until the client opens a device
+  // The sound output: the client sets its device before Start; otherwise a silent one.
+  std::unique_ptr<AudioDevice> audio;
   double secondsLimit = -1;
   int exitCode = 0;
 };

@@ -25,7 +25,11 @@
 #include "core/match_events.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
+#include "services/ads_manager.h"
 #include "platform/app_context.h"
+#include "platform/device/app_analytics.h"
+#include "platform/device/device_services.h"
+#include "platform/device/game_analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -108,6 +112,12 @@ int RunSimulate(const AppOptions& o) {
   if (!world.Load(error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
     return 1;
+  }
+  if (o.noAds) world.ads->isEnabledAds = false;
+  // A throw-away profile plays no real installation: its events stay out of the player's logs.
+  if (o.dataDir.empty()) {
+    if (ctx.services->gameAnalytics) ctx.services->gameAnalytics->SetEnabled(false);
+    if (ctx.services->appAnalytics) ctx.services->appAnalytics->SetEnabled(false);
   }
   GameManager& gm = *world.gameManager;
   if (mode == GameManager::GameMode::Tag && 4 * (gm.playerCount / gm.tagModeColorCount) < gm.playerCount) {

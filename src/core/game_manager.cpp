@@ -215,7 +215,7 @@ void GameManager::StartGame() {
     isStartBigger = false;
   }
   if (!isMaxBreakTimeSetted) CheckMaxBreakTime();
-  if (AnalyticsManager::instance) AnalyticsManager::instance->GA_StartProgressionEvent(GameModeAnalyticsName(currentGameMode));
+  GA_StartLevel();
   lastPlayerLevel = GetPlayerLevel();
 
   isCheckingInternetConnection = false;
@@ -260,8 +260,7 @@ void GameManager::EndGame(const EndGameInfo& info) {
                  info.lastScore);
   ++deadCameraAnimations;
   StartRoutine(DeadCameraAnimation(info.timeAlive, info.killerAI));
-  if (AnalyticsManager::instance)
-    AnalyticsManager::instance->GA_LastScoreEvent(info.lastScore, GameModeAnalyticsName(currentGameMode));
+  GA_LastScoreEvent(info.lastScore);
 }
 
 Routine GameManager::DeadCameraAnimation(float timeAlive, PlayerController* killerAI) {
@@ -306,7 +305,7 @@ void GameManager::ChangeGameState(GameState state) {
   AudioManager* audio = AudioManager::instance;
   if (!audio) return;
   if (state == GameState::Game) {
-    if (audio->isMusicOn) audio->PlayInGameMusic();
+    if (audio->isMusicEnabled) audio->PlayInGameMusic();
     audio->StopMenuMusic();
   } else {
     audio->PlayMenuMusic();
@@ -527,7 +526,7 @@ void GameManager::ChangeGameMode() {
   }
   const char* key = GameModePrefsKey(currentGameMode);
   if (GetPrefInt(key) == 0) {
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GA_GameModeEvent(GameModeAnalyticsName(currentGameMode));
+    GA_GameModeEvent(GameModeAnalyticsName(currentGameMode));
     SetPrefInt(key, 1);
   }
 }
@@ -662,7 +661,7 @@ void GameManager::CheckPlayerSkill() {
   if (!skillName) return;
   std::string flag = std::string("GA_PlayerSkill_") + skillName;
   if (GetPrefInt(flag) == 0) {
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GA_PlayerSkillEvent(skillName);
+    GA_PlayerSkillEvent(skillName);
     SetPrefInt(flag, 1);
   }
 }

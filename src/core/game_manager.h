@@ -19,6 +19,7 @@
 #include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "services/ads_types.h"
 
 namespace mu {
 
@@ -33,7 +34,7 @@ struct MonsterConfig;
 class BattleRoyaleArena;
 class BattleRoyaleCenterCollider;
 
-class GameManager : public SceneObject {
+class GameManager : public SceneObject, public AdsAnalytics {
  public:
   using GameMode = ::mu::GameMode;
   enum class GameState : int32_t { Menu = 0, Game = 1 };
@@ -295,6 +296,36 @@ class GameManager : public SceneObject {
   // --- Results (the parts this match spine needs) ---
   // The player's level index from the stored XP and the level table.
   int GetPlayerLevel() const;
+
+  // --- Analytics events (game_manager_analytics.cpp): the one place each event is sent from ---
+  // Progression: a match started; a match completed with its score.
+  void GA_StartLevel();
+  void GA_EndLevel(int pLastScore);
+  // The completion and, once per band and installation, the best-score band of a finished life.
+  void GA_LastScoreEvent(int pLastScore);
+  // Design events "Category:" + the value.
+  void GA_GameModeEvent(const std::string& value);
+  void GA_PlayerSkillEvent(const std::string& value);
+  void GA_MaxScoreEvent(const std::string& value);
+  void GA_PlayerLevelEvent(const std::string& value);
+  void GA_SkinCounterEvent(const std::string& value);
+  void GA_FontCounterEvent(const std::string& value);
+  void GA_SpinWheelCounterEvent(const std::string& value);
+  void GA_RateUsEvent();
+  // The counted events: the stored counter + 1 is sent and stored ("GA_SkinCounter" ...).
+  void CountUnlockedSkin();
+  void CountUnlockedFont();
+  void CountFreeSpin();
+  // The advertising steps (named events "ad_request_rewardedvideo" ...), reported by AdsManager.
+  void GA_AdRequest(AdType type) override;
+  void GA_AdFailed(AdType type) override;
+  void GA_AdShow(AdType type) override;
+  void GA_AdClosed(AdType type) override;
+  void GA_AdError(AdType type) override;
+  void GA_AdsInitFailed() override;
+  // The band of a score for the max-score event ("2500" ... "25000") and its once-only key;
+  // nullptr for no band (2500 or less, or exactly 5000, 12500 or 25000).
+  static const char* MaxScoreBand(int score, const char** prefsKey = nullptr);
 
   // The mode's analytics name and its once-only profile key.
   static const char* GameModeAnalyticsName(GameMode mode);

@@ -19,6 +19,7 @@
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
+#include "services/services_config.h"
 
 namespace mu {
 
@@ -36,6 +37,7 @@ MatchWorld::~MatchWorld() {
   if (ctx_) {
     ctx_->currentMenuName = nullptr;
     ctx_->currentStateName = nullptr;
+    ctx_->applicationPause = nullptr;
   }
 }
 
@@ -58,6 +60,7 @@ void MatchWorld::Build(DeviceServices* services) {
   gameManager->Awake();
 
   audio->prefs = &prefs;
+  WireServices(services);
 
   GameManager& gm = *gameManager;
   gm.prefs = &prefs;
@@ -86,9 +89,32 @@ void MatchWorld::Build(DeviceServices* services) {
       NetworkReachability* net = s.network.get();
       gm.isNetworkReachable = [net] { return net->IsReachable(); };
     }
-    analytics->remoteConfig = s.remoteConfig.get();
     gm.notifications = s.notifications.get();
   }
+}
+
+// The services below the match reach it and the screens only through what is wired here.
+void MatchWorld::WireServices(DeviceServices* services) {
+  GameManager* g = gameManager.get();
+  ads->analytics = g;
+  ads->audio = audio.get();
+  audio->isInGame = [g] { return g->currentGameState == GameManager::GameState::Game; };
+  audio->playerMassShare = [g] {
+    const PlayerController* p = g->playerInGame;
+    const int32_t maxMass = p ? p->config().maxMass : 0;
+    return maxMass > 0 ? static_cast<float>(p->currentMass) / static_cast<float>(maxMass) : 0.f;
+  };
+  if (ctx_) {
+    audio->device = ctx_->audio;
+    AdsManager* a = ads.get();
+    ctx_->applicationPause = [a](bool paused) { a->OnApplicationPause(paused); };
+  }
+  if (!services) return;
+  ads->sdk = services->ads.get();
+  audio->haptics = services->haptics.get();
+  analytics->gameAnalytics = services->gameAnalytics.get();
+  analytics->appAnalytics = services->appAnalytics.get();
+  analytics->remoteConfig = services->remoteConfig.get();
 }
 
 bool MatchWorld::Load(std::string& error) {
@@ -102,6 +128,7 @@ bool MatchWorld::Load(std::string& error) {
   if (!NickNameList::Load(DataPath(dataPath, "nicknames.json"), error)) return false;
   if (!LoadMonsterConfig(DataPath(dataPath, "monster.json"), monsterConfig, error)) return false;
   if (!LoadAiSettings(DataPath(dataPath, "ai.json"), AiController::settings, error)) return false;
+  if (!LoadServicesConfig(DataPath(dataPath, "services.json"), *audio, *ads, error)) return false;
 
   if (options.bots >= 0) gm.playerCount = options.bots + 1;
   arenaWalls->Fit(gm.areaRangeX, gm.areaRangeY);

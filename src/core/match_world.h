@@ -98,6 +98,7 @@ class MatchWorld {
 
  private:
   void Build(DeviceServices* services);
+  void WireServices(DeviceServices* services);
 
  protected:
   AppContext* ctx_ = nullptr;

@@ -61,6 +61,9 @@ struct AppContext {
   // state ("Menu" or "Game"), for script dumps.
   std::function<std::string()> currentMenuName;
   std::function<std::string()> currentStateName;
+  // The application's pause callback (true: gone to the background, false: back), for the run
+  // modes to call when the window is hidden and shown again.
+  std::function<void(bool)> applicationPause;
 };
 
 // Takes the data dir's lock, reads data/engine.json, creates the engine with the seed, opens the

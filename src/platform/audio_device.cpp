@@ -18,8 +18,8 @@ bool SilentAudioDevice::LoadFile(const std::string& id, const std::string&) {
   return true;
 }
 
-int SilentAudioDevice::PlaySound(const std::string& id, int channel, float) {
-  if (!Known(id)) return -1;
+int SilentAudioDevice::PlaySound(const std::string& id, int channel, float, bool) {
+  if (!Known(id) || channel >= kChannels) return -1;
   lastSound = id;
   ++soundsPlayed;
   return channel < 0 ? 0 : channel;

@@ -12,7 +12,7 @@
 namespace mu {
 
 namespace {
-constexpr int kMusicChannel = 15;  // music is a looping chunk on the last channel
+constexpr int kMusicChannel = SdlAudioDevice::kChannels - 1;  // music is a looping chunk on the last channel
 }
 
 SdlAudioDevice::~SdlAudioDevice() {
@@ -36,7 +36,7 @@ bool SdlAudioDevice::Open() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
-  Mix_AllocateChannels(16);
+  Mix_AllocateChannels(kChannels);
   Mix_ReserveChannels(0);
   Mix_QuerySpec(&freq_, &format_, &channels_);
   open_ = true;
@@ -79,16 +79,19 @@ bool SdlAudioDevice::LoadFile(const std::string& id, const std::string& path) {
   return true;
 }
 
-int SdlAudioDevice::PlaySound(const std::string& id, int channel, float volume) {
+int SdlAudioDevice::PlaySound(const std::string& id, int channel, float volume, bool loop) {
   auto it = sounds_.find(id);
-  if (!open_ || it == sounds_.end()) return -1;
-  if (channel == kMusicChannel) channel = -1;
-  int ch = Mix_PlayChannel(channel, it->second.chunk, 0);
+  if (!open_ || it == sounds_.end() || channel >= kMusicChannel) return -1;
+  // The volume first, so a restarted channel never plays a moment at its old volume.
+  if (channel >= 0) Mix_Volume(channel, static_cast<int>(Clamp01(volume * sound_) * MIX_MAX_VOLUME));
+  int ch = Mix_PlayChannel(channel, it->second.chunk, loop ? -1 : 0);
   if (ch == kMusicChannel) {  // never steal the music's channel
     Mix_HaltChannel(ch);
     return -1;
   }
-  if (ch >= 0) Mix_Volume(ch, static_cast<int>(Clamp01(volume * sound_) * MIX_MAX_VOLUME));
+  if (ch < 0) return -1;
+  if (channel < 0) Mix_Volume(ch, static_cast<int>(Clamp01(volume * sound_) * MIX_MAX_VOLUME));
+  if (paused_) Mix_Pause(ch);
   lastSound = id;
   ++soundsPlayed;
   return ch;
@@ -101,8 +104,9 @@ void SdlAudioDevice::StopChannel(int channel) {
 void SdlAudioDevice::PlayMusic(const std::string& id, bool loop) {
   auto it = sounds_.find(id);
   if (!open_ || it == sounds_.end()) return;
-  Mix_PlayChannel(kMusicChannel, it->second.chunk, loop ? -1 : 0);
   Mix_Volume(kMusicChannel, static_cast<int>(Clamp01(music_) * MIX_MAX_VOLUME));
+  Mix_PlayChannel(kMusicChannel, it->second.chunk, loop ? -1 : 0);
+  if (paused_) Mix_Pause(kMusicChannel);
   currentMusic = id;
 }
 
@@ -117,5 +121,12 @@ void SdlAudioDevice::SetMusicVolume(float v) {
 }
 
 void SdlAudioDevice::SetSoundVolume(float v) { sound_ = Clamp01(v); }
+
+void SdlAudioDevice::SetPaused(bool paused) {
+  paused_ = paused;
+  if (!open_) return;
+  if (paused) Mix_Pause(-1);
+  else Mix_Resume(-1);
+}
 
 }  // namespace mu

@@ -1,5 +1,7 @@
 #include "services/analytics_manager.h"
 
+#include "platform/device/app_analytics.h"
+#include "platform/device/game_analytics.h"
 #include "platform/device/remote_config.h"
 #include "platform/log.h"
 
@@ -12,11 +14,22 @@ AnalyticsManager::AnalyticsManager(std::string objectName, SceneObject* parent) 
 }
 
 AnalyticsManager::~AnalyticsManager() {
+  *alive_ = false;
   if (instance == this) instance = nullptr;
 }
 
 void AnalyticsManager::Initialize() {
   isInitialized = true;
+  if (appAnalytics) {
+    // The check answers later on the main thread; it only decides a log line.
+    std::weak_ptr<bool> alive = alive_;
+    appAnalytics->CheckDependencies([this, alive](bool available) {
+      if (auto a = alive.lock(); !a || !*a) return;
+      isAppAnalyticsAvailable = available;
+      if (!available) LogDebug("Analytics", "app analytics dependencies are not available");
+    });
+  }
+  if (gameAnalytics) gameAnalytics->Initialize();
   // Remote values arrive in the background; until then every key reads its default.
   if (remoteConfig) {
     remoteConfig->SetDefaults({{"MaxBreakTime", "200"}});
@@ -24,14 +37,26 @@ void AnalyticsManager::Initialize() {
   }
 }
 
-void AnalyticsManager::GA_GameModeEvent(const std::string& modeName) { Record("GameMode", modeName); }
+void AnalyticsManager::SendProgressionEvent(bool complete, std::optional<int> score) {
+  ++eventsSent;
+  if (debugEnabled) LogDebug("Analytics", "progression {} {}", complete ? "complete" : "start", score.value_or(0));
+  if (!gameAnalytics) return;
+  std::optional<int64_t> s;
+  if (score) s = *score;
+  gameAnalytics->ProgressionEvent(complete ? ProgressionStatus::Complete : ProgressionStatus::Start,
+                                  applicationVersion, "game", "", s);
+}
 
-void AnalyticsManager::GA_PlayerSkillEvent(const std::string& skillName) { Record("PlayerSkill", skillName); }
+void AnalyticsManager::SendDesignEvent(const std::string& text) {
+  ++eventsSent;
+  if (debugEnabled) LogDebug("Analytics", "design {}", text);
+  if (gameAnalytics) gameAnalytics->DesignEvent(text);
+}
 
-void AnalyticsManager::GA_StartProgressionEvent(const std::string& modeName) { Record("Start", modeName); }
-
-void AnalyticsManager::GA_LastScoreEvent(int lastScore, const std::string& modeName) {
-  Record("LastScore", modeName + ":" + std::to_string(lastScore));
+void AnalyticsManager::SendNamedEvent(const std::string& eventName) {
+  ++eventsSent;
+  if (debugEnabled) LogDebug("Analytics", "event {}", eventName);
+  if (appAnalytics) appAnalytics->LogEvent(eventName);
 }
 
 bool AnalyticsManager::IsRemoteConfigReady() const {
@@ -43,17 +68,6 @@ std::string AnalyticsManager::GetRemoteValue(const std::string& key, const std::
   if (remoteConfig) return remoteConfig->GetString(key, fallback);
   auto it = remoteValues.find(key);
   return it == remoteValues.end() ? fallback : it->second;
-}
-
-int AnalyticsManager::Count(const std::string& eventName) const {
-  int n = 0;
-  for (const Event& e : events) n += e.name == eventName ? 1 : 0;
-  return n;
-}
-
-void AnalyticsManager::Record(std::string eventName, std::string value) {
-  if (debugEnabled) LogDebug("Analytics", "{} {}", eventName, value);
-  events.push_back({std::move(eventName), std::move(value)});
 }
 
 }  // namespace mu

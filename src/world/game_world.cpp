@@ -7,6 +7,7 @@
 #include "platform/app_context.h"
 #include "platform/localization.h"
 #include "platform/ui/ui_canvas.h"
+#include "services/ads_manager.h"
 
 namespace mu {
 
@@ -23,6 +24,7 @@ GameWorld::~GameWorld() {
   if (menus) menus->extraLifeMenu = nullptr;
   extraLifeMenu.reset();
   hud.reset();
+  ads->currentMenuName = nullptr;
   if (ctx_) ctx_->currentMenuName = nullptr;
 }
 
@@ -48,10 +50,10 @@ void GameWorld::BuildScreens() {
   gameManager->hud = hud.get();
   gameManager->menus = menus.get();
   gameManager->quests = quests.get();
-  if (ctx_) {
-    MenuUIManager* m = menus.get();
-    ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
-  }
+  MenuUIManager* m = menus.get();
+  // The adverts ask which menu is open (no app-open advert over the shop or the ranking).
+  ads->currentMenuName = [m] { return m->CurrentMenuName(); };
+  if (ctx_) ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
 }
 
 bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {

@@ -14,8 +14,10 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
 fi
 
 cat >"$work/script.txt" <<SCRIPT
-# The loading sequence takes up to five seconds before the mode buttons show.
+# The loading sequence takes up to five seconds before the mode buttons show; the app-open advert
+# covers them 0.8 s later until it is closed.
 wait 7
+advert finish
 press QuickPlay/Bar/FFAButton
 # The connecting screen, then a moment of play.
 wait 4

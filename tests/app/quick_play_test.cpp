@@ -239,7 +239,9 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
   };
   std::string err;
   std::string dump = dir.str() + "/dump.json";
-  ASSERT_EQ(run("wait 6\npress QuickPlay/Bar/BattleRoyaleButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
+  // The app-open advert shows over the main menu first; the script plays it to its end.
+  ASSERT_EQ(run("wait 6\nadvert finish\npress QuickPlay/Bar/BattleRoyaleButton\nwait 4\ndump " + dump + "\n", err), 0)
+      << err;
   std::ifstream f(dump);
   nlohmann::json doc = nlohmann::json::parse(f);
   EXPECT_EQ(doc["state"], "Game");

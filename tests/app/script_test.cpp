@@ -42,6 +42,10 @@ TEST(ScriptParseTest, BadLinesNameTheirLine) {
       {"drag 1 2 three 4 1\n", "script:1: drag: 'three' is not a number"},
       {"jump 3\n", "script:1: unknown command 'jump'"},
       {"press\n", "script:1: press expects one widget PATH"},
+      {"advert\n", "script:1: advert expects 'finish' or 'close'"},
+      {"advert skip\n", "script:1: advert expects 'finish' or 'close'"},
+      {"background\n", "script:1: background expects SECONDS"},
+      {"background -1\n", "script:1: background expects SECONDS"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> cmds;

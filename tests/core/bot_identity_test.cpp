@@ -110,11 +110,11 @@ TEST_F(BotIdentity, SkillAnalyticsEventOncePerLevel) {
   Boot();
   gm().CheckPlayerSkill();
   gm().CheckPlayerSkill();
-  EXPECT_EQ(world.analytics->Count("PlayerSkill"), 1);
+  EXPECT_EQ(DesignEvents("PlayerSkill:"), 1);
   EXPECT_EQ(Pref("GA_PlayerSkill_Beginner"), 1);
   prefs.SetInt("PlayerSkill", 7);  // outside the levels: nothing is sent
   gm().CheckPlayerSkill();
-  EXPECT_EQ(world.analytics->Count("PlayerSkill"), 1);
+  EXPECT_EQ(DesignEvents("PlayerSkill:"), 1);
 }
 
 TEST_F(BotIdentity, BotSkillDistributionFollowsThePlayersLevel) {

@@ -104,10 +104,11 @@ TEST_F(ModeSetup, ModeAnalyticsEventOncePerInstallation) {
   Boot();
   SetUpArena(Mode::Teams);
   SetUpArena(Mode::Teams);
-  EXPECT_EQ(world.analytics->Count("GameMode"), 1);
+  EXPECT_EQ(DesignEvents("GameMode:"), 1);
+  EXPECT_EQ(fakes.gameAnalytics->EventIds().back(), "GameMode:Team");
   EXPECT_EQ(prefs.GetInt("GA_GameMode_TEAM"), 1);
   SetUpArena(Mode::Tag);
-  EXPECT_EQ(world.analytics->Count("GameMode"), 2);
+  EXPECT_EQ(DesignEvents("GameMode:"), 2);
   gm().currentGameMode = Mode::Last;
   int setups = gm().arenaSetups;
   gm().ChangeGameMode();
@@ -122,10 +123,13 @@ TEST(ModeSetupRestart, ModeEventIsNotSentAgainAfterARestart) {
     MatchWorld world(engine, profile, DefaultDataDir());
     std::string error;
     ASSERT_TRUE(world.Load(error)) << error;
+    FakeGameAnalytics sent;
+    world.analytics->gameAnalytics = &sent;
     world.StartUp();
     world.gameManager->currentGameMode = GameManager::GameMode::FFA;
     world.gameManager->ChangeGameMode();
-    EXPECT_EQ(world.analytics->Count("GameMode"), run == 0 ? 1 : 0) << "run " << run;
+    EXPECT_EQ(sent.EventIds(), run == 0 ? std::vector<std::string>{"GameMode:FFA"} : std::vector<std::string>{})
+        << "run " << run;
   }
 }
 

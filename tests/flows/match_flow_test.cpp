@@ -9,6 +9,7 @@
 #include "meta/menu_ui_manager.h"
 #include "services/ads_manager.h"
 #include "platform/config.h"
+#include "platform/device/fake_ads_sdk.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
 
@@ -92,7 +93,7 @@ TEST_F(MatchFlow, ExtraLifeThenTheEndMenu) {
   world.StartUp();
   world.RunSeconds(world.LoadingSeconds() + 0.05);
   ASSERT_TRUE(world.PlayFromMenus(Mode::Teams));
-  world.ads->isRewardedVideoReady = true;
+  fakes.ads->SetLoaded(AdUnit::RewardedVideo, true);
   StepSeconds(3.0);
   PlayerController& player = *gm.playerInGame;
   player.currentMass = 3000;
@@ -101,7 +102,16 @@ TEST_F(MatchFlow, ExtraLifeThenTheEndMenu) {
   player.TakingDamage(nullptr);
   StepSeconds(2.5);
   ASSERT_TRUE(world.menus->IsMenuShown(Menu::ExtraLifeMenu));
-  world.menus->SuccessExtraLifeVideoAds();
+  // The offer's video, watched to its end, pays the menus' handler.
+  MenuUIManager* menus = world.menus.get();
+  world.ads->ShowRewardedVideoAds(AdsManager::VideoAdType::Life, 0, "", [menus] { menus->SuccessExtraLifeVideoAds(); });
+  StepFrames(2);
+  ASSERT_TRUE(fakes.ads->IsShowing());
+  EXPECT_FALSE(player.activeSelf());
+  fakes.ads->FinishAdvert(true);
+  StepFrames(2);
+  EXPECT_FALSE(fakes.ads->IsShowing());
+  EXPECT_EQ(engine.time.timeScale, 1.f);
   EXPECT_TRUE(player.activeSelf());
   EXPECT_EQ(player.currentMass, 3000);
   EXPECT_EQ(player.maxScore, 3100);

@@ -142,7 +142,7 @@ TEST_F(MatchLifecycle, ExtraLifeRestoresAllFiveValues) {
   EXPECT_FALSE(world.hud->isLife);
   EXPECT_EQ(gm().currentGameState, GameManager::GameState::Game);
   // No second extra life in this match, even with a video ready.
-  world.ads->isRewardedVideoReady = true;
+  SetRewardedVideoReady(true);
   EXPECT_FALSE(gm().IsShowExtraLifePanel());
 }
 
@@ -162,7 +162,7 @@ TEST_F(MatchLifecycle, ExtraLifeOfferRules) {
   for (const Case& c : cases) {
     gm().currentGameMode = c.mode;
     gm().lastPlayerMass = c.mass;
-    world.ads->isRewardedVideoReady = c.video;
+    SetRewardedVideoReady(c.video);
     world.hud->isExit = c.exit;
     world.hud->isLife = true;
     gm().isClosingArena = c.closing;
@@ -257,8 +257,9 @@ TEST_F(MatchLifecycle, DeadCameraSequenceEndsInTheEndMenuOrTheExtraLifeOffer) {
   StepSeconds(0.35);
   EXPECT_EQ(world.followCamera->target, killer);
   StepSeconds(2.0);
-  EXPECT_EQ(world.ads->checkAdPropertiesCalls, 1);
-  EXPECT_FALSE(world.ads->lastLivedLongEnough);  // 12 s < 30 s
+  // A short life (12 s < 30 s) counts the interstitial cadence down by one.
+  EXPECT_EQ(world.ads->remainingToShowAds, world.ads->adsShowRange - 1);
+  EXPECT_EQ(world.ads->currentInterstitialAdType, AdsManager::InterstitialAdType::EndGame);
   EXPECT_EQ(world.followCamera->target, nullptr);
   EXPECT_FALSE(world.hud->activeSelf());
   EXPECT_TRUE(world.menus->activeSelf());
@@ -270,15 +271,36 @@ TEST_F(MatchLifecycle, DeadCameraSequenceEndsInTheEndMenuOrTheExtraLifeOffer) {
 
 TEST_F(MatchLifecycle, DeadCameraWaitsForTheInterstitialAtMostTenSteps) {
   BootAndPlay(Mode::FFA);
-  world.ads->isEndInterstitialShowing = true;
-  world.ads->isRewardedVideoReady = true;
+  // An interstitial is due (a 40 s life) but the SDK never answers its show.
+  fakes.ads->SetLoaded(AdUnit::Interstitial, true);
+  fakes.ads->holdShow = true;
+  SetRewardedVideoReady(true);
   gm().EndGame(Life(nullptr, 40.f));
   StepSeconds(2.3 + 0.3 * 9);
+  EXPECT_TRUE(world.ads->isShowingInterstitialEnd);
   EXPECT_TRUE(world.hud->activeSelf());  // still waiting
   StepSeconds(0.4);
   EXPECT_FALSE(world.hud->activeSelf());
-  EXPECT_TRUE(world.ads->lastLivedLongEnough);
+  EXPECT_EQ(world.ads->remainingToShowAds, world.ads->adsShowRange);  // shown: the count starts again
   EXPECT_TRUE(world.menus->IsMenuShown(MenuUIManager::MenuType::ExtraLifeMenu));
+}
+
+// A shown interstitial freezes the game: the sequence goes on only once the advert has closed.
+TEST_F(MatchLifecycle, DeadCameraWaitsWhileTheInterstitialIsOnScreen) {
+  BootAndPlay(Mode::FFA);
+  fakes.ads->SetLoaded(AdUnit::Interstitial, true);
+  gm().EndGame(Life(nullptr, 40.f));
+  StepSeconds(2.4);
+  ASSERT_TRUE(fakes.ads->IsShowing());
+  EXPECT_EQ(engine.time.timeScale, 0.f);
+  StepSeconds(20);
+  EXPECT_TRUE(world.hud->activeSelf()) << "frozen behind the advert";
+  fakes.ads->FinishAdvert(false);
+  StepSeconds(0.4);
+  EXPECT_EQ(engine.time.timeScale, 1.f);
+  EXPECT_FALSE(world.ads->isShowingInterstitialEnd);
+  EXPECT_FALSE(world.hud->activeSelf());
+  EXPECT_TRUE(world.menus->IsMenuShown(MenuUIManager::MenuType::EndMenu));
 }
 
 TEST_F(MatchLifecycle, StateMusicAndCameraFollowTheState) {
@@ -286,14 +308,15 @@ TEST_F(MatchLifecycle, StateMusicAndCameraFollowTheState) {
   EXPECT_EQ(gm().currentGameState, GameManager::GameState::Menu);
   EXPECT_TRUE(world.mainCamera->orthographic);
   EXPECT_FLOAT_EQ(world.mainCamera->transform.position().x, 2000.f);
-  EXPECT_TRUE(world.audio->menuMusicPlaying);
+  using Music = AudioManager::MusicType;
+  EXPECT_TRUE(world.audio->IsMusicPlaying(Music::Menu));
   gm().ChangeGameState(GameManager::GameState::Game);
-  EXPECT_TRUE(world.audio->inGameMusicPlaying);
-  EXPECT_FALSE(world.audio->menuMusicPlaying);
-  world.audio->isMusicOn = false;
+  EXPECT_TRUE(world.audio->IsMusicPlaying(Music::InGame));
+  EXPECT_FALSE(world.audio->IsMusicPlaying(Music::Menu));
+  world.audio->isMusicEnabled = false;
   gm().ChangeGameState(GameManager::GameState::Menu);
-  EXPECT_FALSE(world.audio->menuMusicPlaying);
-  EXPECT_FALSE(world.audio->inGameMusicPlaying);
+  EXPECT_FALSE(world.audio->IsMusicPlaying(Music::Menu));
+  EXPECT_FALSE(world.audio->IsMusicPlaying(Music::InGame));
 }
 
 TEST_F(MatchLifecycle, RemoteBreakTimeIsTakenOnlyWhenItIsANumber) {

@@ -26,10 +26,17 @@ TEST_F(StartUp, StepsRunInTheDocumentedOrder) {
   EXPECT_TRUE(gm().screenNeverSleeps);
   EXPECT_EQ(gm().targetFrameRate, 60);
   // The defaults existed before the audio manager read its settings.
-  EXPECT_TRUE(world.audio->isInitialized);
-  EXPECT_FALSE(world.audio->isMusicOn);
-  EXPECT_TRUE(world.audio->isSoundOn);
+  EXPECT_NE(world.audio->Source(AudioManager::SoundType::Click), nullptr);  // the voices exist
+  EXPECT_FALSE(world.audio->isMusicEnabled);
+  EXPECT_TRUE(world.audio->isSoundEnabled);
   EXPECT_EQ(prefs.GetString("UsedSkin"), "Skin0");
+  // The advertising SDK was started with its privacy flags; it answers on the next frame.
+  EXPECT_EQ(fakes.ads->calls, (std::vector<std::string>{"SetPrivacy", "Initialize"}));
+  EXPECT_TRUE(fakes.ads->privacy().userConsent);
+  EXPECT_FALSE(fakes.ads->privacy().doNotSell);
+  EXPECT_FALSE(fakes.ads->privacy().childDirected);
+  EXPECT_FALSE(fakes.ads->pauseGameOnShow);
+  StepFrames(1);
   EXPECT_TRUE(world.ads->isInitialized);
   EXPECT_TRUE(world.quests->isInitialized);
   EXPECT_EQ(gm().currentGameState, GameManager::GameState::Menu);

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -13,6 +12,7 @@
 #include "platform/device/fake_app_analytics.h"
 #include "platform/device/fake_game_analytics.h"
 #include "platform/device/fake_remote_config.h"
+#include "platform/device/jsonl_file.h"
 #include "platform/device/local_app_analytics.h"
 #include "platform/device/local_game_analytics.h"
 #include "platform/device/local_remote_config.h"
@@ -97,6 +97,63 @@ TEST(LocalAnalytics, AppAnalyticsWritesNamedEventsWithParametersAndRefusesBadNam
   EXPECT_EQ(lines[0]["event"], "ad_request_rewardedvideo");
   EXPECT_EQ(lines[1]["params"], json({{"pack", "gems_1"}, {"count", 3}, {"first", true}}));
   EXPECT_EQ(lines[1]["install"], InstallId(dir.str())) << "both back-ends share the install id";
+}
+
+// The logs stay bounded: a full file is rotated beside itself, the oldest dropped, no line split
+// or lost across the rotation, and a file left by an earlier run counts towards the bound.
+TEST(LocalAnalytics, LogFilesRotateAndStayBounded) {
+  testing::TempDir dir;
+  const std::string path = (dir.path() / "log.jsonl").string();
+  // 41 bytes and a newline each; n counts from 1000 so every line has the same length.
+  auto line = [](int n) { return R"({"event":"ad_show_interstitial","n":)" + std::to_string(1000 + n) + "}"; };
+  JsonlLimits limits;
+  limits.maxBytes = 10 * 42;
+  limits.keepFiles = 2;
+  {
+    JsonlFile f(path, limits);
+    ASSERT_EQ(line(0).size(), 41u);
+    for (int i = 0; i < 45; ++i) ASSERT_TRUE(f.Append(line(i)));
+  }
+  auto lines = [](const std::string& p) {
+    std::vector<json> out;
+    if (!std::filesystem::exists(p)) return out;
+    std::ifstream in(p);
+    std::string l;
+    while (std::getline(in, l)) out.push_back(json::parse(l));
+    return out;
+  };
+  const auto current = lines(path), first = lines(path + ".1"), second = lines(path + ".2");
+  EXPECT_FALSE(std::filesystem::exists(path + ".3"));
+  ASSERT_EQ(current.size(), 5u);   // 45 lines: 10 dropped with the oldest file, 10 + 10 kept, 5 now
+  ASSERT_EQ(first.size(), 10u);
+  ASSERT_EQ(second.size(), 10u);
+  EXPECT_EQ(second.front()["n"], 1020);
+  EXPECT_EQ(first.front()["n"], 1030);
+  EXPECT_EQ(current.front()["n"], 1040);
+  EXPECT_EQ(current.back()["n"], 1044);
+  for (const std::string& p : {path, path + ".1", path + ".2"})
+    EXPECT_LE(static_cast<int64_t>(std::filesystem::file_size(p)), limits.maxBytes) << p;
+  // A new run appends to the file it finds and rotates when that one is full.
+  {
+    JsonlFile f(path, limits);
+    for (int i = 45; i < 51; ++i) ASSERT_TRUE(f.Append(line(i)));
+  }
+  EXPECT_EQ(lines(path).size(), 1u);
+  EXPECT_EQ(lines(path + ".1").size(), 10u);
+  EXPECT_EQ(lines(path + ".1").front()["n"], 1040);
+  EXPECT_EQ(lines(path).front()["n"], 1050);
+}
+
+TEST(LocalAnalytics, TheBackEndsWriteThroughBoundedFiles) {
+  testing::TempDir dir;
+  JsonlLimits limits;
+  limits.maxBytes = 400;
+  limits.keepFiles = 1;
+  LocalGameAnalytics a(dir.str(), [] { return kClock; }, limits);
+  for (int i = 0; i < 50; ++i) a.DesignEvent("GameMode:Tag");
+  EXPECT_LE(std::filesystem::file_size(dir.path() / "analytics_a.jsonl"), 400u);
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "analytics_a.jsonl.1"));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() / "analytics_a.jsonl.2"));
 }
 
 TEST(FakeAnalytics, RecordEventsInOrder) {

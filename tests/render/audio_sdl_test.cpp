@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -36,11 +37,39 @@ TEST(SdlAudioDeviceTest, PlaysSynthesizedSoundsAndMusicOnTheDummyDriver) {
   audio.PlayMusic("theme");
   EXPECT_EQ(audio.currentMusic, "theme");
   // Sounds never take the music's channel.
-  for (int i = 0; i < 20; ++i) EXPECT_NE(audio.PlaySound("eat"), 15);
+  for (int i = 0; i < 40; ++i) EXPECT_NE(audio.PlaySound("eat"), SdlAudioDevice::kChannels - 1);
+  EXPECT_EQ(audio.PlaySound("eat", SdlAudioDevice::kChannels - 1), -1);
+  EXPECT_EQ(audio.SoundChannels(), SdlAudioDevice::kChannels - 1);
   audio.SetMusicVolume(3);
   EXPECT_FLOAT_EQ(audio.musicVolume(), 1);
   audio.StopMusic();
   EXPECT_EQ(audio.currentMusic, "");
+}
+
+// The advert pause holds every channel, and a sound or a track started during it starts held.
+TEST(SdlAudioDeviceTest, ThePauseHoldsEveryChannelAndWhatStartsDuringIt) {
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+  SdlAudioDevice audio;
+  ASSERT_TRUE(audio.Open());
+  ASSERT_TRUE(audio.LoadSamples("loop", Beep(44100, 0.5f), 44100));
+  ASSERT_TRUE(audio.LoadSamples("theme", Beep(44100, 1.0f), 44100));
+  int before = audio.PlaySound("loop", 2, 1, true);
+  ASSERT_EQ(before, 2);
+  EXPECT_FALSE(Mix_Paused(2));
+  audio.SetPaused(true);
+  EXPECT_TRUE(audio.paused());
+  EXPECT_TRUE(Mix_Paused(2));
+  EXPECT_EQ(audio.PlaySound("loop", 4, 1, true), 4);
+  EXPECT_TRUE(Mix_Paused(4));
+  audio.PlayMusic("theme");
+  EXPECT_TRUE(Mix_Paused(SdlAudioDevice::kChannels - 1));
+  audio.SetPaused(false);
+  EXPECT_FALSE(Mix_Paused(2));
+  EXPECT_FALSE(Mix_Paused(4));
+  EXPECT_FALSE(Mix_Paused(SdlAudioDevice::kChannels - 1));
+  EXPECT_TRUE(Mix_Playing(2));  // a looping sound plays until stopped
+  audio.StopChannel(2);
+  EXPECT_FALSE(Mix_Playing(2));
 }
 
 TEST(SdlAudioDeviceTest, WithoutADeviceEverythingIsSilentAndSafe) {

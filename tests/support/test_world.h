@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/device/device_services.h"
+#include "platform/device/fake_ads_sdk.h"
+#include "platform/device/fake_game_analytics.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
 
@@ -31,6 +33,8 @@ class TestWorld : public ::testing::Test {
   static constexpr double kFrame = 1.0 / 60.0;
   explicit TestWorld(uint64_t seed = 12345)
       : engine(MakeConfig(seed)), prefs(dataDir.str()), services(MakeFakeServices()), fakes(services->fakes) {
+    // No advert arrives unless a test provides one (SetLoaded, CompleteLoad, loadMode).
+    fakes.ads->loadMode = {FakeAdsSdk::LoadMode::Hold, FakeAdsSdk::LoadMode::Hold, FakeAdsSdk::LoadMode::Hold};
     DeviceServices* s = services.get();
     engine.AddHook(Phase::Update, nullptr, [this, s] { s->Update(engine.time.unscaledDeltaTime); }, -1000);
   }
@@ -41,6 +45,15 @@ class TestWorld : public ::testing::Test {
   }
   // Steps whole frames of 1/60 s until `seconds` of real time have passed.
   void StepSeconds(double seconds) { engine.RunFor(seconds, kFrame); }
+
+  // A rewarded video ready to show, or none (the advertising double's rewarded unit).
+  void SetRewardedVideoReady(bool ready) { fakes.ads->SetLoaded(AdUnit::RewardedVideo, ready); }
+  // Design events sent so far whose text starts with `prefix` ("GameMode:").
+  int DesignEvents(const std::string& prefix) const {
+    int n = 0;
+    for (const std::string& id : fakes.gameAnalytics->EventIds()) n += id.rfind(prefix, 0) == 0 ? 1 : 0;
+    return n;
+  }
 
   static EngineConfig MakeConfig(uint64_t seed) {
     EngineConfig c;

@@ -73,6 +73,7 @@ void FakeAdsSdk::Show(AdUnit unit) {
   const int i = Index(unit);
   calls.push_back(std::string("Show:") + AdUnitName(unit));
   ++showCalls[i];
+  if (holdShow) return;
   if (failShow || !loaded_[i] || screen_.visible) {
     Emit(MakeAdEvent(AdEventType::OpenFailed, unit, failShow ? "scripted failure" : "no advert loaded"));
     return;

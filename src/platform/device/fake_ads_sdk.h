@@ -34,6 +34,7 @@ class FakeAdsSdk : public AdsSdk {
   bool initSucceeds = true;
   std::array<LoadMode, kAdUnitCount> loadMode = {LoadMode::Succeed, LoadMode::Succeed, LoadMode::Succeed};
   bool failShow = false;            // Show answers OpenFailed
+  bool holdShow = false;            // Show is taken and never answered (an SDK that hangs)
   bool autoFinish = false;          // a shown advert runs to its end and closes at the next update
   bool pauseGameOnShow = false;
 

@@ -12,4 +12,14 @@ const char* HapticPatternName(HapticPattern pattern) {
   return "unknown";
 }
 
+HapticRumble RumbleFor(HapticPattern pattern) {
+  switch (pattern) {
+    case HapticPattern::Selection: return {0.0f, 0.35f, 18};
+    case HapticPattern::LightImpact: return {0.25f, 0.45f, 35};
+    case HapticPattern::HeavyImpact: return {0.9f, 0.7f, 90};
+    case HapticPattern::RigidImpact: return {0.45f, 1.0f, 28};
+  }
+  return {};
+}
+
 }  // namespace mu

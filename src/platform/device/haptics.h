@@ -6,6 +6,16 @@ enum class HapticPattern { Selection = 0, LightImpact = 1, HeavyImpact = 2, Rigi
 inline constexpr int kHapticPatternCount = 4;
 const char* HapticPatternName(HapticPattern pattern);
 
+// How a pattern feels on a rumble motor pair (a game controller, a phone's vibrator): the strength
+// of the low- and the high-frequency motor, 0..1, and how long it lasts. Each pattern is told
+// apart by feel: a tick is short and high, a heavy impact long and low.
+struct HapticRumble {
+  float low = 0;
+  float high = 0;
+  int milliseconds = 0;
+};
+HapticRumble RumbleFor(HapticPattern pattern);
+
 class Haptics {
  public:
   virtual ~Haptics() = default;

@@ -102,6 +102,18 @@ bool LocalAdsSdk::CloseAdvert() {
   return true;
 }
 
+bool LocalAdsSdk::FinishAdvert() {
+  if (!screen_.visible) return false;
+  screen_.elapsed = std::max(screen_.elapsed, screen_.duration);
+  screen_.secondsLeft = 0;
+  if (screen_.unit == AdUnit::RewardedVideo && !screen_.rewardEarned) {
+    screen_.rewardEarned = true;
+    Post(MakeRewardEvent(screen_.unit, config.rewardType, config.rewardAmount));
+  }
+  CloseScreen();
+  return true;
+}
+
 void LocalAdsSdk::CloseScreen() {
   const AdUnit unit = screen_.unit;
   screen_ = {};

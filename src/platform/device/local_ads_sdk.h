@@ -45,6 +45,9 @@ class LocalAdsSdk : public AdsSdk {
   AdScreenState ScreenState() const override { return screen_; }
   bool CloseAdvert() override;
   void Update(double realDt) override;
+  // Runs the advert on screen to its end at once and closes it, as a player who watched it all
+  // and pressed close (scripts and tests): a rewarded video earns first. False when none shows.
+  bool FinishAdvert();
 
   LocalAdsConfig config;
   bool pauseGameOnShow = false;

@@ -7,14 +7,14 @@
 #include "platform/device/app_analytics.h"
 #include "platform/device/callback_queue.h"
 #include "platform/device/device_files.h"
+#include "platform/device/jsonl_file.h"
 
 namespace mu {
 
-class JsonlFile;
-
 class LocalAppAnalytics : public AppAnalytics {
  public:
-  LocalAppAnalytics(const std::string& dataDir, WallClock clock = SystemWallClock);
+  // The file is bounded by `limits` (rotated beside itself, see JsonlFile).
+  LocalAppAnalytics(const std::string& dataDir, WallClock clock = SystemWallClock, JsonlLimits limits = {});
   ~LocalAppAnalytics() override;
 
   void CheckDependencies(std::function<void(bool available)> done) override;

@@ -9,8 +9,8 @@ namespace mu {
 
 using nlohmann::json;
 
-LocalGameAnalytics::LocalGameAnalytics(const std::string& dataDir, WallClock clock)
-    : file_(std::make_unique<JsonlFile>(DataFilePath(dataDir, "analytics_a.jsonl"))),
+LocalGameAnalytics::LocalGameAnalytics(const std::string& dataDir, WallClock clock, JsonlLimits limits)
+    : file_(std::make_unique<JsonlFile>(DataFilePath(dataDir, "analytics_a.jsonl"), limits)),
       clock_(clock ? std::move(clock) : WallClock(SystemWallClock)),
       installId_(InstallId(dataDir)) {}
 

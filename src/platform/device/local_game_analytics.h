@@ -5,15 +5,15 @@
 #include <string>
 
 #include "platform/device/device_files.h"
+#include "platform/device/jsonl_file.h"
 #include "platform/device/game_analytics.h"
 
 namespace mu {
 
-class JsonlFile;
-
 class LocalGameAnalytics : public GameAnalytics {
  public:
-  LocalGameAnalytics(const std::string& dataDir, WallClock clock = SystemWallClock);
+  // The file is bounded by `limits` (rotated beside itself, see JsonlFile).
+  LocalGameAnalytics(const std::string& dataDir, WallClock clock = SystemWallClock, JsonlLimits limits = {});
   ~LocalGameAnalytics() override;
 
   void Initialize() override;
