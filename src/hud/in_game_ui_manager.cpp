@@ -792,7 +792,6 @@ bool InGameUIManager::Key(const std::string& keyName) {
   PlayerController* p = Player();
   if (!developerKeys || !gm || !p || !p->activeSelf()) return false;
   if (keyName == "F7") {
-    if (AdsManager::instance) AdsManager::instance->isRewardedVideoReady = true;
     p->TakingDamage(nullptr);
     return true;
   }
@@ -894,10 +893,14 @@ void InGameUIManager::ClickBreakTimeContinueButton() {
   ShowBreakTimeAds();
 }
 
-// The one place the break interstitial is asked for. The advertising flow has no break interstitial
-// yet: it answers at once as "not available", which ends the break the way a closed advert does.
+// The one place the break interstitial is asked for: the break ends when the advert closes, or at
+// once when none is loaded.
 void InGameUIManager::ShowBreakTimeAds() {
   ++breakTimeAdsRequests;
+  if (AdsManager* ads = AdsManager::instance) {
+    ads->ShowBreakTimeAds([this] { SuccessBreakTimeInterstitialAds(); });
+    return;
+  }
   SuccessBreakTimeInterstitialAds();
 }
 

@@ -98,11 +98,12 @@ void ExtraLifeMenu::ClickExtraLifeButtonExtraLifeMenu() {
   if (AdsManager::instance && AdsManager::instance->CheckRewardedVideo()) RequestLifeVideo();
 }
 
-// The advertising flow has no rewarded-video request yet: a ready video counts as watched to its
-// end, which pays at once.
+// The extra life is paid only by a video watched to its end.
 void ExtraLifeMenu::RequestLifeVideo() {
   ++videoRequests;
-  menus_.SuccessExtraLifeVideoAds();
+  MenuUIManager* m = &menus_;
+  AdsManager::instance->ShowRewardedVideoAds(AdsManager::VideoAdType::Life, 0, "",
+                                             [m] { m->SuccessExtraLifeVideoAds(); });
 }
 
 }  // namespace mu

@@ -8,6 +8,7 @@
 #include "actor/player_controller.h"
 #include "core/game_manager.h"
 #include "platform/prefs.h"
+#include "platform/device/fake_ads_sdk.h"
 #include "services/ads_manager.h"
 #include "support/match_doubles.h"
 #include "support/test_world.h"
@@ -56,6 +57,16 @@ class MonsterWorld : public TestWorld {
   }
   // One frame's time without running the whole frame (for per-frame operations called directly).
   void SetFrameTime(float dt = 1.f / 60.f) { engine.time.deltaTime = dt; }
+
+  // The advertising flow over the device double, with a rewarded video loaded or not.
+  void SetRewardedVideoReady(bool ready) {
+    if (!ads.sdk) {
+      ads.sdk = services->ads.get();
+      ads.Initialize();
+      StepFrames(2);
+    }
+    fakes.ads->SetLoaded(AdUnit::RewardedVideo, ready);
+  }
 
   MonsterConfig config;
   PlayerPrefs prefs;

@@ -203,7 +203,7 @@ TEST_F(HudRules, ClosingArenaCountsThreeTwoOneThenEveryMonsterDies) {
 }
 
 TEST_F(HudRules, ThePlayerDyingDuringTheClosingCountdownClosesTheArenaAtOnce) {
-  ads.isRewardedVideoReady = true;
+  SetRewardedVideoReady(true);
   Begin(GameMode::FFA);
   for (PlayerController* p : gm.playerList) p->currentMass = 12000;
   StepSeconds(0.15);
@@ -387,7 +387,7 @@ TEST_F(BreakTime, NoBreakInBattleRoyaleOrWithTheAdvertsSwitchedOff) {
 }
 
 TEST_F(HudRules, ExitYesEndsTheLifeWithoutAnExtraLifeOffer) {
-  ads.isRewardedVideoReady = true;
+  SetRewardedVideoReady(true);
   Begin(GameMode::FFA);
   player().currentMass = 500;
   ui.ClickPauseButton();
@@ -405,7 +405,7 @@ TEST_F(HudRules, ExitYesEndsTheLifeWithoutAnExtraLifeOffer) {
 }
 
 TEST_F(HudRules, ExtraLifeIsOfferedOnlyInFfaAndTeamsBelow7500AndNotAfterAnExitOrAClosing) {
-  ads.isRewardedVideoReady = true;
+  SetRewardedVideoReady(true);
   struct Case {
     const char* what;
     GameMode mode;

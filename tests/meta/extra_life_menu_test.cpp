@@ -21,6 +21,16 @@ class ExtraLifeMenuTest : public TestWorld {
     canvas.SetScreenSize(1920, 1080);
     menus.extraLifeMenu = &view;
   }
+  // The advertising flow over the device double, with a rewarded video loaded or not.
+  void SetRewardedVideoReady(bool ready) {
+    if (!ads.sdk) {
+      ads.sdk = services->ads.get();
+      ads.Initialize();
+      StepFrames(2);
+    }
+    fakes.ads->SetLoaded(AdUnit::RewardedVideo, ready);
+  }
+
   UICanvas canvas{"Canvas"};
   AdsManager ads;
   MenuUIManager menus;
@@ -58,7 +68,7 @@ TEST_F(ExtraLifeMenuTest, NoThanksDeclinesOnceAndCancelsTheTimer) {
 }
 
 TEST_F(ExtraLifeMenuTest, AVideoTapStopsTheAutomaticDeclineAndWithoutAVideoTheOfferStays) {
-  ads.isRewardedVideoReady = false;
+  SetRewardedVideoReady(false);
   menus.ShowExtraLifeMenu();
   StepSeconds(1);
   view.extraLifeButton->Click();
@@ -68,9 +78,12 @@ TEST_F(ExtraLifeMenuTest, AVideoTapStopsTheAutomaticDeclineAndWithoutAVideoTheOf
   EXPECT_TRUE(view.noThanksButtonExtraLifeMenu->activeSelf()) << "the player can still decline";
   EXPECT_FALSE(menus.IsMenuShown(Menu::EndMenu));
 
-  ads.isRewardedVideoReady = true;
+  SetRewardedVideoReady(true);
   view.extraLifeButton->Click();
   EXPECT_EQ(view.videoRequests, 1);
+  EXPECT_TRUE(view.IsShown()) << "the offer waits for the video";
+  ASSERT_TRUE(fakes.ads->FinishAdvert(true));
+  StepFrames(3);
   EXPECT_FALSE(view.IsShown()) << "the paid video closes the offer";
   EXPECT_FALSE(menus.IsMenuShown(Menu::ExtraLifeMenu));
 }
