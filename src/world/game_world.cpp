@@ -68,6 +68,8 @@ bool GameWorld::StartMatchNow(GameManager::GameMode mode) {
   if (mode == GameManager::GameMode::Last) return false;
   for (int i = 0; i < 1200 && !menus->isLoadingDone; ++i) Frame();
   if (!menus->isLoadingDone) return false;
+  // Straight into a match: the start's app-open advert, still waiting for its moment, is dropped.
+  ads->CancelInvoke("ShowAppOpen");
   int before = gameManager->matchesStarted;
   gameManager->newGameMode = mode;
   gameManager->isChangingMode = true;

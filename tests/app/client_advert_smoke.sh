@@ -65,7 +65,7 @@ w = sys.argv[1]
 d = {n: json.load(open(f"{w}/{n}.json")) for n in ["appopen1", "appopen2", "skipped", "watched", "match"]}
 def widget(doc, path):
     return next((x for x in doc["widgets"] if x["path"] == path), {})
-score = int(widget(d["match"], "HUD/ScoreText").get("text", "0").replace(".", "") or 0)
+score = int(widget(d["match"], "HUD/ScorePanel/ScoreText").get("text", "0").replace(".", "") or 0)
 checks = [
     (d["appopen1"]["advert"].get("unit") == "appopen", "the app-open advert shows"),
     (d["appopen1"]["time_scale"] == 0, "time stands still behind it"),

@@ -22,16 +22,13 @@ advert finish
 wait 0.5
 press QuickPlay/Bar/FFAButton
 wait 3
-press HUD/BoostButton
+press HUD/ButtonsPanel/BoostButton
 wait 0.7
-press HUD/BombButton
-wait 0.7
-press HUD/BoostButton
-wait 0.7
-press HUD/BombButton
-wait 2.5
-press HUD/BoostButton
-wait 1
+press HUD/ButtonsPanel/BombButton
+# The buttons wait out their cool-downs (boost 2.5 s, bomb 5 s).
+wait 2
+press HUD/ButtonsPanel/BoostButton
+wait 2
 SCRIPT
 
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"

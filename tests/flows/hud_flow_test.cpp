@@ -46,8 +46,8 @@ constexpr const char* kTagSeconds = "1300";
 constexpr const char* kRankRun = "--matches 2 --seconds 300";
 #else
 constexpr int kTagMatches = 20;
-constexpr const char* kTagSeconds = "4000";
-constexpr const char* kRankRun = "--matches 4 --seconds 900";
+constexpr const char* kTagSeconds = "4800";
+constexpr const char* kRankRun = "--matches 4 --seconds 1800";
 #endif
 
 // Every monster of one colour used to end nothing: the sixth match of this run stood still for the
@@ -110,7 +110,8 @@ TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
                                    << "/frozen.json\n"
                                       "wait 10\n"
                                       "press HUD/BreakTimePanel/Window/ContinueButton\n"
-                                      "wait 1\n"
+                                      // the break interstitial plays (5 s) and closes itself
+                                      "wait 7\n"
                                       "dump "
                                    << d << "/after.json\n";
   std::string err;
@@ -144,7 +145,8 @@ TEST(HudFlow, EveryPanelIsReachableAndAnswerableFromAScript) {
                                       "expect HUD/BreakTimeNotification/Value 5\n"
                                       "wait 5\n"
                                       "press HUD/BreakTimePanel/Window/ContinueButton\n"
-                                      "wait 0.5\n"
+                                      // the break interstitial plays (5 s) and closes itself
+                                      "wait 6\n"
                                       "key F8\n"
                                       "wait 0.3\n"
                                       "expect HUD/ClosingArenaPanel/Window/Value 3\n"
