@@ -90,7 +90,10 @@ TEST_F(AdvertScriptTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
                         "press QuickPlay/Bar/FFAButton\nwait 4\n" + DumpLine("match")),
             0)
       << err;
-  std::string score = (*Widget(Dump("match"), "HUD/ScoreText"))["text"];
+  const json match = Dump("match");
+  const json* scoreText = Widget(match, "HUD/ScorePanel/ScoreText");
+  ASSERT_NE(scoreText, nullptr);
+  std::string score = (*scoreText)["text"];
   score.erase(std::remove(score.begin(), score.end(), '.'), score.end());
   EXPECT_GE(std::stoi(score), 1500) << "the match started at the bigger mass";
 }
