@@ -1,7 +1,7 @@
 #pragma once
 // What the client and the headless run share above the runtime: the UI canvas, the game (booted in
-// the start-up order, with the quick-play bar and the camera; the match HUD is the game's own) or the UI test
-// screen when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
+// the start-up order, with its menus, the match HUD and the camera) or the UI test screen when asked
+// for, and the script driver. Both loops call Frame() with their dt; the client adds
 // the window, the renderer and the sound device around it.
 #include <memory>
 #include <string>
@@ -16,8 +16,8 @@ class UICanvas;
 class UIDemo;
 class ScriptRunner;
 class GameWorld;
-class QuickPlayBar;
 class QuickPlayView;
+class SaveNotice;
 
 class ScriptHost {
  public:
@@ -46,7 +46,7 @@ class ScriptHost {
   std::unique_ptr<UIDemo> demo;
   std::unique_ptr<GameWorld> world;  // the game; none with the UI test screen
   std::unique_ptr<QuickPlayView> view;
-  std::unique_ptr<QuickPlayBar> quickPlay;
+  std::unique_ptr<SaveNotice> notice;  // over everything: the profile cannot be saved
   std::unique_ptr<ScriptRunner> script;
   std::unique_ptr<AudioDevice> audio;  // silent until the client opens a device
   double secondsLimit = -1;
