@@ -40,7 +40,7 @@ MonsterPreviewView::MonsterPreviewView(MenuUIManager& m, UIRect* parent) : MenuV
   UIImage* mouth = UIFactory::Image(monsterBodyGO, "Mouth", sprites::kCircle, {0, -60}, {90, 46}, {0.35f, 0.06f, 0.14f, 1});
   UIFactory::Image(mouth, "Tongue", sprites::kCircle, {0, -8}, {50, 22}, {1.0f, 0.45f, 0.55f, 1});
   // A blink now and then: the eyes squash shut and open again.
-  eyes->InvokeRepeating("Blink", 2.6f, 3.4f, [this] {
+  eyes->InvokeRepeating("Blink", 2.0f, 3.7f, [this] {
     eyes->scale.y = 1;
     eyes->engine().tweens().ToFloat(eyes, &eyes->scale.y, 0.1f, 0.07f).SetLoops(2, LoopType::Yoyo);
   });
