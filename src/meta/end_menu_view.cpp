@@ -14,14 +14,14 @@ EndMenuView::EndMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
   UIText* header = MenuWidgets::CardHeader(card, MenuColors::xp, 130);
   title = header;
   t.Bind(title, "GAME OVER");
-  scoreText = UIFactory::Label(card, "ScoreText", "", 64, MenuColors::ink, {0, 60}, {700, 90}, 0.5f, 0.5f, UIFonts::kDisplay);
+  scoreText = UIFactory::Label(card, "ScoreText", "", 64, MenuColors::ink, {0, 80}, {700, 90}, 0.5f, 0.5f, UIFonts::kDisplay);
   t.Bind(scoreText, "Score : {0}", [this] { return std::vector<std::string>{FormatN0(score)}; });
-  killsText = UIFactory::Label(card, "KillsText", "", 48, MenuColors::ink, {0, -30}, {700, 70}, 0.5f, 0.5f, UIFonts::kDisplay);
+  killsText = UIFactory::Label(card, "KillsText", "", 48, MenuColors::ink, {0, -10}, {700, 70}, 0.5f, 0.5f, UIFonts::kDisplay);
   t.Bind(killsText, "Killed : {0}", [this] { return std::vector<std::string>{std::to_string(kills)}; });
-  playAgainButton = MenuWidgets::Button(card, "PlayAgainButton", {-190, 90}, {340, 130}, MenuColors::play,
+  playAgainButton = MenuWidgets::Button(card, "PlayAgainButton", {-190, 70}, {340, 130}, MenuColors::play,
                                         [&m] { m.ClickPlayAgainButtonEndMenu(); }, sprites::kPlay, 0.5f, 0);
   t.Bind(static_cast<UIText*>(playAgainButton->Find("Label")), "PLAY AGAIN");
-  homeButton = MenuWidgets::Button(card, "HomeButton", {190, 90}, {340, 130}, MenuColors::blue,
+  homeButton = MenuWidgets::Button(card, "HomeButton", {190, 70}, {340, 130}, MenuColors::blue,
                                    [&m] { m.ClickHomeButtonEndMenu(); }, sprites::kBack, 0.5f, 0);
   t.Bind(static_cast<UIText*>(homeButton->Find("Label")), "HOME");
 }

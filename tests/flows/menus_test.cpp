@@ -8,6 +8,7 @@
 #include "flows/game_flow.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
+#include "meta/end_menu_view.h"
 #include "meta/flying_currencies.h"
 #include "meta/game_mode_menu_view.h"
 #include "meta/main_menu_view.h"
@@ -563,7 +564,10 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
   // The panels at the smallest canvas height (20:9): inside the screen, and their parts (header,
   // pictures, texts, buttons; the parts of a holder such as the reward's amount) apart.
   canvas.SetScreenSize(2400, 1080);
-  for (UIRect* panel : {menus().tutorialPanel, menus().errorNetworkPanel, menus().rewardPanel, menus().notEnoughPanel}) {
+  menus().ShowMenu(Menu::EndMenu);
+  for (UIRect* panel : {menus().tutorialPanel, menus().errorNetworkPanel, menus().rewardPanel, menus().notEnoughPanel,
+                        static_cast<UIRect*>(menus().endMenuView->root->Find("Card"))}) {
+    ASSERT_TRUE(panel);
     panel->SetActive(true);
     panel->scale = {1, 1};
     canvas.Layout();
