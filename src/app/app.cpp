@@ -93,6 +93,13 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
       ->type_name("FILE");
   number("--after", o.after, "Seconds before --screenshot is taken", "SECONDS", kAfter, false);
   number("--bench-frames", o.benchFrames, "Render N frames, print their timing as JSON and exit", "N", kFrames, true);
+  app.add_option("--clock-offset", o.clockOffsetHours, "Run the device clock this many hours ahead (negative: behind)")
+      ->type_name("HOURS");
+  app.add_option("--language", o.language, "Language of the texts (English, Chinese, Japanese...)")->type_name("NAME");
+  app.add_option("--safe-area", o.safeArea, "Simulate a notch: safe-area insets in window pixels")
+      ->type_name("L,T,R,B");
+  app.add_option("--orientation", o.orientation, "How the landscape phone is held (with --safe-area)")
+      ->check(CLI::IsMember({"left", "right"}));
   app.add_flag("--prefs-dump", o.prefsDump, "Print every profile key with its value as JSON and exit");
   app.add_option("--prefs-set", o.prefsSet, "Set a profile key (an integer when VALUE is one, else text) and exit")
       ->type_name("KEY=VALUE");

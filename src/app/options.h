@@ -26,6 +26,10 @@ struct AppOptions {
   std::string screenshot; // --screenshot FILE --after SECONDS
   double after = 1.0;
   int benchFrames = 0;    // --bench-frames N: render N frames, print timing JSON, exit
+  double clockOffsetHours = 0;  // --clock-offset HOURS: the device clock runs ahead (or behind)
+  std::string language;   // --language NAME: the phrases shown (default: the system locale)
+  std::string safeArea;   // --safe-area L,T,R,B: a simulated notch, insets in window pixels
+  std::string orientation = "left";  // --orientation left|right: which way the landscape phone is held
 
   // Developer aids for the profile store.
   bool prefsDump = false;

@@ -93,8 +93,8 @@ void QuickPlayView::PlaceCamera(float dt) {
   float cy = 0.5f * static_cast<float>(gm.areaRangeY[0] + gm.areaRangeY[1]);
   float halfW = 0.5f * static_cast<float>(gm.areaRangeX[1] - gm.areaRangeX[0]);
   float halfH = 0.5f * static_cast<float>(gm.areaRangeY[1] - gm.areaRangeY[0]);
-  Vec2 screen = canvas_.screenSize();
-  float aspect = screen.y > 0 ? screen.x / screen.y : 16.f / 9.f;
+  UIBox band = canvas_.viewport();
+  float aspect = band.h > 0 ? band.w / band.h : 16.f / 9.f;
   cam.orthographic = true;
   cam.orthographicSize = std::max(halfH, halfW / std::max(aspect, 0.1f)) * overviewMargin;
   cam.transform.SetRotation(Quat::Identity());

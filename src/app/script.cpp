@@ -14,6 +14,8 @@
 #include "platform/device/fake_ads_sdk.h"
 #include "platform/device/local_ads_sdk.h"
 #include "platform/engine.h"
+#include "platform/device/fake_network_reachability.h"
+#include "platform/device/local_network_reachability.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_button.h"
 #include "platform/ui/ui_canvas.h"
@@ -143,6 +145,28 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.verb = ScriptCommand::Verb::Background;
       if (words.size() != 1 || !ParseFloat(words[0], c.seconds) || c.seconds < 0)
         return bad("background expects SECONDS (a number >= 0)");
+    } else if (verb == "waitfor") {
+      c.verb = ScriptCommand::Verb::WaitFor;
+      if (words.empty() || words.size() > 2) return bad("waitfor expects PATH [SECONDS]");
+      c.path = words[0];
+      c.seconds = 10;
+      if (words.size() == 2 && (!ParseFloat(words[1], c.seconds) || c.seconds < 0))
+        return bad("waitfor: SECONDS must be a number >= 0");
+    } else if (verb == "clock") {
+      c.verb = ScriptCommand::Verb::Clock;
+      if (words.size() != 1 || !ParseFloat(words[0], c.seconds)) return bad("clock expects HOURS (a number)");
+    } else if (verb == "network") {
+      c.verb = ScriptCommand::Verb::Network;
+      if (words.size() != 1 || (words[0] != "on" && words[0] != "off")) return bad("network expects on or off");
+      c.text = words[0];
+    } else if (verb == "panel") {
+      c.verb = ScriptCommand::Verb::Panel;
+      if (words.empty()) return bad("panel expects KIND [ARGS]");
+      c.words = words;
+    } else if (verb == "language") {
+      c.verb = ScriptCommand::Verb::Language;
+      if (words.size() != 1) return bad("language expects a language NAME");
+      c.text = words[0];
     } else {
       return bad("unknown command '" + verb + "'");
     }
@@ -307,6 +331,41 @@ bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {
       return true;
     }
     case V::Press: return Press(c);
+    case V::WaitFor: {
+      UIRect* w = FindWidget(canvas_, c.path);
+      if (w && w->activeInHierarchy()) return true;
+      elapsed_ += dt;
+      dt = 0;
+      if (elapsed_ > c.seconds + 1e-6f) {
+        char limit[32];
+        std::snprintf(limit, sizeof limit, "%g", c.seconds);
+        return Fail(c, "waitfor: '" + c.path + "' " + (w ? "is still hidden" : "does not exist") + " after " + limit + " s");
+      }
+      return false;
+    }
+    case V::Clock: {
+      if (!context_ || !context_->services || !context_->services->clock)
+        return Fail(c, "clock: this run has no device clock");
+      context_->services->clock->MoveBy(static_cast<double>(c.seconds) * 3600.0);
+      return true;
+    }
+    case V::Network: {
+      DeviceServices* s = context_ ? context_->services.get() : nullptr;
+      const bool on = c.text == "on";
+      if (s && s->local.network) s->local.network->reachable = on;
+      else if (s && s->fakes.network) s->fakes.network->reachable = on;
+      else return Fail(c, "network: this run has no network service");
+      return true;
+    }
+    case V::Panel: {
+      std::string err = "this run has no panels";
+      if (!openPanel || !openPanel(c.words, err)) return Fail(c, "panel: " + err);
+      return true;
+    }
+    case V::Language: {
+      if (!setLanguage || !setLanguage(c.text)) return Fail(c, "language: cannot switch to '" + c.text + "'");
+      return true;
+    }
     case V::Type:
       if (!canvas_.focused()) return Fail(c, "type: no input field has focus (press one first)");
       canvas_.TextInput(c.text);

@@ -12,6 +12,13 @@
 //   advert close              press the advert's close button (before the end of a rewarded video
 //                             it pays nothing); fails while the button is not offered yet
 //   background SECONDS        the application goes to the background for SECONDS and comes back
+//   waitfor PATH [SECONDS]    let the game run until the widget at PATH is shown (default 10 s;
+//                             failing when it is not shown by then)
+//   clock HOURS               move the device clock by HOURS (negative: back)
+//   language NAME             switch the texts to a language ("Japanese")
+//   network on|off            the device's network reachability (the connection checks answer it)
+//   panel reward coin|gem|xp|skin AMOUNT   open the reward panel (developer aid: screenshots of
+//   panel notenough coin|gem               panels that later menus open)
 // Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,
 // "Demo/Buttons/PlayButton". A failing line stops the script with "script:LINE: message".
 #include <functional>
@@ -27,11 +34,14 @@ class UIRect;
 struct AppContext;
 
 struct ScriptCommand {
-  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background };
+  enum class Verb {
+    Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background, WaitFor, Clock, Language, Panel, Network
+  };
   int line = 0;
   Verb verb = Verb::Wait;
   std::string path;   // press, expect
   std::string text;   // type, key, screenshot/dump file, expect text, advert action
+  std::vector<std::string> words;  // panel
   float seconds = 0;  // wait, drag, background
   Vec2 from{}, to{};  // drag
 };
@@ -49,6 +59,10 @@ class ScriptRunner {
 
   // Saves a screenshot; null in headless runs, where `screenshot` fails.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // Switches the language of the texts; false for an unknown name.
+  std::function<bool(const std::string& language)> setLanguage;
+  // Opens a panel by kind and words (the `panel` verb); false with an error for bad words.
+  std::function<bool(const std::vector<std::string>& words, std::string& error)> openPanel;
 
   // Runs the commands due in this frame (dt real seconds since the last call); false once the
   // script has finished or failed.

@@ -1,19 +1,23 @@
 #include "app/script_host.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/advert_view.h"
-#include "app/quick_play.h"
 #include "app/quick_play_view.h"
+#include "app/save_notice.h"
 #include "app/script.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
 #include "hud/in_game_ui_manager.h"
+#include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/audio_device.h"
 #include "platform/device/device_services.h"
 #include "platform/localization.h"
 #include "platform/engine.h"
+#include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
@@ -33,7 +37,7 @@ ScriptHost::~ScriptHost() {
   // The tree and the demo hold scene objects: they go before the engine.
   script.reset();
   advert.reset();
-  quickPlay.reset();
+  notice.reset();
   view.reset();
   world.reset();
   demo.reset();
@@ -50,6 +54,8 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   boot.seed = o.seedGiven ? o.seed : 0;
   boot.headless = headless;
   boot.holder = headless ? "--headless" : "the game";
+  boot.clockOffsetHours = o.clockOffsetHours;
+  boot.language = o.language;
   std::string error;
   if (!BootRuntime(boot, *context, error)) {
     std::fprintf(stderr, "munchora3d: %s\n", error.c_str());
@@ -63,6 +69,19 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
   context->audio = audio.get();
   UIFonts::RegisterDefaults(MUNCHORA_ASSETS_DIR);
   canvas = std::make_unique<UICanvas>("Canvas");
+  // Screens narrower than a tablet's 4:3 (portrait windows) show the game letterboxed.
+  canvas->minAspect = 4.f / 3.f;
+  canvas->orientation = o.orientation == "right" ? UICanvas::Orientation::LandscapeRight
+                                                 : UICanvas::Orientation::LandscapeLeft;
+  if (!o.safeArea.empty()) {
+    float l = 0, t = 0, r = 0, b = 0;
+    if (std::sscanf(o.safeArea.c_str(), "%f,%f,%f,%f", &l, &t, &r, &b) != 4) {
+      std::fprintf(stderr, "munchora3d: --safe-area expects L,T,R,B (pixels), got '%s'\n", o.safeArea.c_str());
+      exitCode = 2;
+      return false;
+    }
+    canvas->SetSafeAreaInsets(l, t, r, b);
+  }
   context->ui = canvas.get();
   if (o.uiDemo) {
     demo = std::make_unique<UIDemo>(*canvas);
@@ -87,7 +106,37 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
       return false;
     }
     script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
-    if (world) world->hud->developerKeys = true;
+    if (world) {
+      world->hud->developerKeys = true;
+      MenuUIManager* menus = world->menus.get();
+      script->setLanguage = [menus](const std::string& language) {
+        if (!Localization::IsLanguage(language)) return false;
+        menus->ChangeCurrentLanguage(language);
+        return true;
+      };
+      script->openPanel = [menus](const std::vector<std::string>& w, std::string& why) {
+        using Earn = MenuUIManager::EarnType;
+        auto earn = [](const std::string& s, Earn& out) {
+          if (s == "coin") out = Earn::Coin;
+          else if (s == "gem") out = Earn::Gem;
+          else if (s == "xp") out = Earn::XP;
+          else if (s == "skin") out = Earn::Skin;
+          else return false;
+          return true;
+        };
+        Earn type = Earn::Coin;
+        if (w.size() == 3 && w[0] == "reward" && earn(w[1], type)) {
+          menus->ShowRewardPanel(type, std::atoi(w[2].c_str()), w[2]);
+          return true;
+        }
+        if (w.size() == 2 && w[0] == "notenough" && earn(w[1], type) && (type == Earn::Coin || type == Earn::Gem)) {
+          menus->ShowNotEnoughPanel(type, menus->currentMenuType);
+          return true;
+        }
+        why = "expected 'reward coin|gem|xp|skin AMOUNT' or 'notenough coin|gem'";
+        return false;
+      };
+    }
   }
   return true;
 }
@@ -105,7 +154,7 @@ bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
         UIFonts::Register(item.itemFontValue.name,
                           std::string(MUNCHORA_ASSETS_DIR) + "/fonts/" + item.itemFontValue.file);
   view = std::make_unique<QuickPlayView>(*world, *canvas);
-  quickPlay = std::make_unique<QuickPlayBar>(*canvas, *world);
+  notice = std::make_unique<SaveNotice>(*canvas, *context->prefs, context->localization.get());
   // Keys no input field took: Escape opens the match's exit panel, then whoever listened before.
   InGameUIManager* hud = world->hud.get();
   canvas->onKey = [hud, before = canvas->onKey](const std::string& key) {
@@ -134,7 +183,10 @@ bool ScriptHost::StartGame(const AppOptions& o, std::string& error) {
 }
 
 void ScriptHost::Frame(double dt) {
-  if (script && !script->finished()) script->Step(static_cast<float>(dt));
+  // The script's clock is the game's: a slow frame (the arena being built, a loaded machine)
+  // counts only as much as the engine lets it, so "wait 0.5" is half a second of the game.
+  const double scriptDt = std::min(dt, static_cast<double>(context->engine->time.maximumDeltaTime));
+  if (script && !script->finished()) script->Step(static_cast<float>(scriptDt));
   context->engine->Frame(dt);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the client and the headless run share above the runtime: the UI canvas, the game (booted in
-// the start-up order, with the quick-play bar and the camera; the match HUD is the game's own) or the UI test
-// screen when asked for, and the script driver. Both loops call Frame() with their dt; the client adds
+// the start-up order, with its menus, the match HUD and the camera) or the UI test screen when asked
+// for, and the script driver. Both loops call Frame() with their dt; the client adds
 // the window, the renderer and the sound device around it.
 #include <memory>
 #include <string>
@@ -16,9 +16,9 @@ class UICanvas;
 class UIDemo;
 class ScriptRunner;
 class GameWorld;
-class QuickPlayBar;
 class QuickPlayView;
 class AdvertView;
+class SaveNotice;
 
 class ScriptHost {
  public:
@@ -47,8 +47,8 @@ class ScriptHost {
   std::unique_ptr<UIDemo> demo;
   std::unique_ptr<GameWorld> world;  // the game; none with the UI test screen
   std::unique_ptr<QuickPlayView> view;
-  std::unique_ptr<QuickPlayBar> quickPlay;
   std::unique_ptr<AdvertView> advert;  // the local provider's full-screen advert
+  std::unique_ptr<SaveNotice> notice;  // over everything: the profile cannot be saved
   std::unique_ptr<ScriptRunner> script;
   // The sound output: the client sets its device before Start; otherwise a silent one.
   std::unique_ptr<AudioDevice> audio;

@@ -1,22 +1,52 @@
 #pragma once
-// The menus. For now the frame the match needs: which menus are open, the loading sequence of the
-// first start, the path from the play button through the game-mode menu and the connecting screen
-// into a match, the extra-life and end menus as far as the match lifecycle goes. The menu views,
-// tweens and every meta-game menu come with the menu work.
+// The menus: every screen outside a match. MenuUIManager owns the menu layer (one UI subtree under
+// the canvas) and its views, one file per menu or panel (main_menu_view.h, game_mode_menu_view.h,
+// reward_panel_view.h...); it switches menus with ShowMenu/HideMenu by the per-menu table, opens
+// the modal panels with their scale tweens behind the input blocker and the dimmed backdrop, runs
+// the loading sequence of the first start and the path from the play button through the game-mode
+// menu and the connecting screen into a match, and keeps the currency bar and the reward panels
+// (coins, gems, level bar, flying icons, not-enough offers). Texts are phrase keys (MenuTexts),
+// applied again when the language changes.
+//
+// Widget paths for scripts: Canvas/Menus/<MenuName>/..., e.g. Menus/MainMenu/PlayButton,
+// Menus/GameModeMenu/FFAButton, Menus/ConnectingMenu/StartBiggerButton, Menus/InfoPanel/CoinPill,
+// Menus/Panels/RewardPanel/CloseButton, Menus/Panels/NotEnoughPanel/ShopButton.
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/item_data.h"
 #include "core/match_seams.h"
+#include "meta/menu_texts.h"
+#include "platform/math.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
 namespace mu {
 
-class ExtraLifeMenu;
 class PlayerPrefs;
+class Localization;
+class UIBlocker;
+class UIImage;
+class UIRect;
+class UIText;
+class MainMenuView;
+class GameModeMenuView;
+class LoadingMenuView;
+class ConnectingMenuView;
+class EndMenuView;
+class ExtraLifeMenu;
+class CurrencyBarView;
+class MonsterPreviewView;
+class TutorialPanelView;
+class ErrorNetworkPanelView;
+class RewardPanelView;
+class NotEnoughPanelView;
+class FlyingCurrencies;
+class SafeAreaSetter;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -25,6 +55,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
     LevelUPMenu = 6, DailyBonusMenu = 7, LoadingMenu = 8, ConnectingMenu = 9, SpinWheelMenu = 10,
     ExtraLifeMenu = 11, QuestMenu = 12, ShopMenu = 13, RankingMenu = 14, Last = 15
   };
+  enum class ExitType : int32_t { TutorialPanel = 0, ErrorNetworkPanel = 1, NotEnoughPanel = 2, RewardPanel = 3 };
+  enum class EarnType : int32_t { Coin = 0, XP = 1, Gem = 2, Skin = 3 };
 
   explicit MenuUIManager(std::string name = "MenuUIManager", SceneObject* parent = nullptr);
   ~MenuUIManager() override;
@@ -32,55 +64,193 @@ class MenuUIManager : public SceneObject, public MenuFlow {
 
   bool debugEnabled = false;
   PlayerPrefs* prefs = nullptr;
+  const Localization* localization = nullptr;
+  Localization* mutableLocalization = nullptr;  // for language changes (null: fixed language)
   // The catalogue the menus show (skins and fonts per type) and the country flags.
   const Items* skinItems = nullptr;
   const Items* fontItems = nullptr;
   const std::vector<Sprite>* flags = nullptr;
-  // The extra-life offer's view (none without a canvas).
-  ExtraLifeMenu* extraLifeMenu = nullptr;
 
+  // Builds the menu layer under `uiRoot` (the canvas). Without it the menus keep their state only.
+  void BuildViews(UIRect* uiRoot);
+  bool hasViews() const { return menusRoot != nullptr; }
+
+  // --- The localized text formats (CheckLocalizationTextFormat) ---
+  std::string levelTextFormat, notEnoughCoinTextFormat, freeCoinTextFormat, notEnoughGemTextFormat,
+      freeGemTextFormat, shopTextFormat, dailyBonusDayTextFormat, spinWheelFreeTimeTextFormat;
+  MenuTexts texts;
+
+  // --- State ---
   bool isFirstInit = true;
   bool isShowGDRP = false;           // the consent question must be asked
-  bool isClickStartBiggerButton = false;
+  bool isPlayingTutorial = false;    // the tutorial was opened by the very first game-mode choice
+  bool isClickStartBiggerButton = false;  // a start-bigger video is running: the match waits
   bool isStartBiggerButtonShown = false;
   bool isErrorNetworkPanelShown = false;
   bool isLoadingDone = false;        // the loading sequence reached the main menu
   int consentSettledCount = 0;
+  int currentLanguage = 0;  // the language shown, its index in Localization::kLanguages
+  MenuType currentMenuType = MenuType::LoadingMenu;
+  MenuType lastRequestedMenu = MenuType::Last;  // the last ShowMenu asked for, shown or not (tests)
+  MenuType currentItemsMenuType = MenuType::MainMenu;  // the menu that opened the not-enough panel
+  EarnType currentEarnedTypeRewardPanel = EarnType::Coin;
   std::array<bool, static_cast<size_t>(MenuType::Last)> openMenus{};
 
-  // First call: builds the views and starts the loading sequence; later calls refresh the main menu.
+  // The monster preview's pose per menu: body rotation (Euler degrees) and shadow colour.
+  Vec3 monsterBodyRotationMainMenu{0, 200, 0}, monsterBodyRotationSkinsMenu{0, 180, 0},
+      monsterBodyRotationFontsMenu{0, 180, 0}, monsterBodyRotationExtraLifeMenu{0, 180, 0};
+  Color monsterPreviewShadowColorMainMenu{0.05f, 0.08f, 0.25f, 0.35f},
+      monsterPreviewShadowColorSkinsMenu{0.05f, 0.08f, 0.25f, 0.35f},
+      monsterPreviewShadowColorFontsMenu{0.05f, 0.08f, 0.25f, 0.35f},
+      monsterPreviewShadowColorExtraLifeMenu{0.05f, 0.08f, 0.25f, 0.5f};
+
+  // --- Tween timings ---
+  float menuFadeSeconds = 0.4f;
+  float panelShowSeconds = 0.4f;
+  float panelHideSeconds = 0.2f;
+
+  // --- The menu layer (null until BuildViews) ---
+  UIRect* menusRoot = nullptr;         // "Menus": the whole layer, off during a match
+  UIRect* safeAreaPanel = nullptr;     // "Menus/SafeArea": the menus inside the screen's safe area
+  UIImage* backgroundCommon = nullptr;
+  UIImage* dimedBackground = nullptr;
+  UIBlocker* ignoreRaycastPanel = nullptr;
+  UIRect* panelsRoot = nullptr;        // "Menus/Panels": the modal panels
+  UIRect* infoPanel = nullptr;         // the currency bar's root
+  // Over everything (the HUD included): the cross-fade between the menus and a match.
+  UIImage* transitionCover = nullptr;
+  float transitionSeconds = 0.5f;
+  std::unique_ptr<MainMenuView> mainMenuView;
+  std::unique_ptr<GameModeMenuView> gameModeMenuView;
+  std::unique_ptr<LoadingMenuView> loadingMenuView;
+  std::unique_ptr<ConnectingMenuView> connectingMenuView;
+  std::unique_ptr<EndMenuView> endMenuView;
+  // The extra-life offer's view (made by the game world before BuildViews; none without a canvas).
+  ExtraLifeMenu* extraLifeMenu = nullptr;
+  std::unique_ptr<CurrencyBarView> currencyBar;
+  std::unique_ptr<MonsterPreviewView> monsterPreview;
+  std::unique_ptr<TutorialPanelView> tutorialPanelView;
+  std::unique_ptr<ErrorNetworkPanelView> errorNetworkPanelView;
+  std::unique_ptr<RewardPanelView> rewardPanelView;
+  std::unique_ptr<NotEnoughPanelView> notEnoughPanelView;
+  std::unique_ptr<FlyingCurrencies> flyingCurrencies;
+  std::unique_ptr<SafeAreaSetter> safeAreaSetter;
+  // The modal panels (the window cards the scale tweens move).
+  UIRect* tutorialPanel = nullptr;
+  UIRect* errorNetworkPanel = nullptr;
+  UIRect* notEnoughPanel = nullptr;
+  UIRect* rewardPanel = nullptr;
+
+  // What a menu shows with it: its root (null: its view comes with its own menu work), the currency
+  // bar and the common background.
+  struct MenuEntry {
+    UIRect* root = nullptr;
+    bool currencyBar = false;
+    bool background = true;
+  };
+  std::array<MenuEntry, static_cast<size_t>(MenuType::Last)> menuTable{};
+  bool HasView(MenuType type) const { return menuTable[static_cast<size_t>(type)].root != nullptr; }
+  // Menus asked for before their view exists: each is logged once.
+  std::array<bool, static_cast<size_t>(MenuType::Last)> missingViewLogged{};
+
+  // --- MenuFlow (what the match calls) ---
+  // First call: builds the views' contents and starts the loading sequence; later calls refresh
+  // the main menu (daily bonus check, currency texts).
   void Initialize() override;
-  void SetShown(bool shown) override { SetActive(shown); }
+  void SetShown(bool shown) override;
+  void ShowExtraLifeMenu() override;
+  void CheckEndMenu(float timeAlive) override;
+
+  // --- Navigation ---
   void ShowMenu(MenuType type);
   void HideMenu(MenuType type);
   bool IsMenuShown(MenuType type) const { return openMenus[static_cast<size_t>(type)]; }
+  void InitMainMenu();
+  void MenuFadeTween();
+  void MenuFadeTweenComplete();
+  void ShowPanel(UIRect* panel);
+  void HidePanel(UIRect* panel);
+  void ShowPanelTweenComplete();
+  void HidePanelTweenComplete(UIRect* panel);
+  bool IsPanelShown(const UIRect* panel) const;
+  void SetMonsterTransform(MenuType menu);
+  void CheckLocalizationTextFormat();
+  // Switches the language of every text (the settings menu's arrows call this).
+  void ChangeCurrentLanguage(const std::string& language);
   // The name of the one open menu the player sees ("" when none), for script dumps.
   std::string CurrentMenuName() const;
+  static const char* MenuName(MenuType type);
 
+  // --- Buttons ---
   void ClickPlayButton();
   void ClickGameModeButton(int pIndex);
+  void ClickBackButton(int pIndex);
+  void ClickExitButton(int pIndex);
+  void ClickStartBiggerButton();
+  void SuccessStartBiggerVideoAds();
+  void UnSuccessStartBiggerVideoAds();
+  void OnEndNicknameInput();
+  // The main menu's buttons of the meta-game menus: open that menu (when its view exists).
+  void ClickMenuButtonMainMenu(MenuType type);
+  void ClickTutorialButton();
   // The end menu's play-again button: the mode just played, without the mode menu.
   void ClickPlayAgainButtonEndMenu();
   // The end menu's home button: back to the menu state.
   void ClickHomeButtonEndMenu();
-  // The extra-life offer (after the dead-camera sequence).
-  void ShowExtraLifeMenu() override;
   // The extra-life video paid: the match goes on with the monster as it was.
   void SuccessExtraLifeVideoAds();
   // The offer declined (its button or 12 s without a tap): the end menu.
   void ClickNoThanksButtonExtraLifeMenu();
   void ShowNoThanksButtonExtraLifeMenu();
   void ClickExtraLifeButtonExtraLifeMenu();
-  // The end-menu sequence of a finished match.
-  void CheckEndMenu(float timeAlive) override;
   // The consent panel or, without one, the after-consent services.
   void CheckConsentPanel();
 
-  static const char* MenuName(MenuType type);
+  // --- Main menu ---
+  void UpdateNicknameTextMainMenu();
+  void CheckMonsterPreviewNickNameText();
+  void CheckQuestButtonNotificationMainMenu();
+  void CheckRankingButtonNotificationMainMenu();
+  void UpdateTrophyPanelMainMenu();
+  // The nickname the preview shows: the field's text, or "Munchora 3D" when it is blank.
+  std::string PreviewNickname() const;
+  // Whether a quest is completed and waits to be claimed (the quest work answers; none until then).
+  std::function<bool()> hasCompletedQuest;
+  // The trophies the league at an index requires (the ranking work answers; none until then).
+  std::function<int(int league)> leagueRequiredTrophies;
+
+  // --- Currency bar and reward panels ---
+  void UpdateCoinTextInfoPanel();
+  void UpdateGemTextInfoPanel();
+  void UpdateLevelBarInfoPanel();
+  void ShowRewardPanel(EarnType pEarnType, int pValue, const std::string& pItemName = "");
+  void ShowNotEnoughPanel(EarnType pEarnType, MenuType pCurrentMenuType);
+  void ClickFreeButtonNotEnoughPanel();
+  void ClickShopButtonNotEnoughPanel();
+  void SpawnAnimatedCurrencies();
+  // Positions are canvas points.
+  void AnimatedCurrienciesTween(Vec2 pStartPos, Vec2 pTargetPos, EarnType pEarnType);
+  // The quest menu's opener, where its back button returns (the quest work sets it too).
+  MenuType lastMenuTypeQuestMenu = MenuType::MainMenu;
+  std::function<void()> refreshEndMenuQuestMark;
+  // Stops the tutorial clips (the settings work plays them).
+  std::function<void()> stopTutorialClips;
+  // A flying icon landed: the Boost vibration (wired to the device's haptics).
+  std::function<void()> vibrateBoost;
+  int currencyLandings = 0;
+  // The level-up check after an XP reward (the end-menu work answers; nothing until then).
+  std::function<void(MenuType)> checkLevelUp;
 
  private:
   Routine LoadingAnimation();
   Routine ConnectionAnimation();
+  void PlayClick();
+  void PlaySound(int soundType);
+  void CollectRewardPanel();
+  void BuildBackdrop();
+  void CrossFade();
+  UIRect* uiRoot_ = nullptr;
+  uint64_t panelTweenCounter_ = 0;
 };
 
 }  // namespace mu

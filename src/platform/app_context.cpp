@@ -84,17 +84,26 @@ bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error
   ctx.prefs = options.memoryProfile ? std::make_unique<PlayerPrefs>() : std::make_unique<PlayerPrefs>(ctx.dataDir);
 
   ctx.localization = std::make_unique<Localization>(ctx.dataPath);
-  if (!ctx.localization->SetLanguage(Localization::LanguageFromEnvironment())) {
+  const std::string language =
+      options.language.empty() ? Localization::LanguageFromEnvironment() : options.language;
+  if (!options.language.empty() && !Localization::IsLanguage(options.language)) {
+    error = "unknown language '" + options.language + "' (expected one of English, Chinese, Spanish, German, "
+            "Korean, French, Russian, Japanese, Italian, Turkish, Portuguese)";
+    return false;
+  }
+  if (!ctx.localization->SetLanguage(language)) {
     error = ctx.localization->error();
     return false;
   }
 
   if (options.fakeServices) {
     ctx.services = MakeFakeServices();
+    ctx.services->clock->offsetSeconds = options.clockOffsetHours * 3600.0;
   } else {
     DeviceServicesOptions so;
     so.seed = ctx.seed;
     so.headless = options.headless;
+    so.clockOffsetSeconds = options.clockOffsetHours * 3600.0;
     ctx.services = MakeLocalServices(ctx.dataDir, so);
   }
   // The services deliver their callbacks on the main thread, at the start of each frame update,

@@ -30,6 +30,8 @@ struct BootOptions {
   std::string holder = "the game";
   // How long to wait for another copy to let go of the data dir before giving up.
   double lockWaitSeconds = 2;
+  double clockOffsetHours = 0;  // the device clock runs this many hours ahead (negative: behind)
+  std::string language;         // one of the eleven language names; empty = from the system locale
 };
 
 struct AppContext {

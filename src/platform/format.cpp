@@ -1,5 +1,7 @@
 #include "platform/format.h"
 
+#include "platform/device/device_clock.h"
+
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -134,7 +136,8 @@ std::string FormatN0(double value) {
 }
 
 DateTime DateTime::Now() {
-  const std::time_t t = std::time(nullptr);
+  const double seconds = DeviceClock::instance ? DeviceClock::instance->Now() : SystemWallClock();
+  const std::time_t t = static_cast<std::time_t>(std::floor(seconds));
   std::tm local{};
   localtime_r(&t, &local);
   DateTime d;

@@ -45,7 +45,7 @@ struct DateTime {
   int hour = 0, minute = 0, second = 0;
   constexpr auto operator<=>(const DateTime&) const = default;
 
-  // The current local time from the system clock.
+  // The current local time of the device clock (DeviceClock::instance; the system clock without one).
   static DateTime Now();
   static constexpr DateTime MinValue() { return {1, 1, 1, 0, 0, 0}; }
   static constexpr DateTime MaxValue() { return {9999, 12, 31, 23, 59, 59}; }

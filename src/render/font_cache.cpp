@@ -54,6 +54,7 @@ FontCache::Face* FontCache::GetFace(const std::string& font, int px) {
   } else {
     TTF_SetFontHinting(f.font, TTF_HINTING_LIGHT);
     f.height = TTF_FontHeight(f.font);
+    f.ascent = TTF_FontAscent(f.font);
   }
   auto& slot = faces_[key] = f;
   return slot.font ? &slot : nullptr;
@@ -70,6 +71,7 @@ const FontCache::Glyph* FontCache::GetGlyph(Face* face, int px, uint32_t cp) {
   if (TTF_GlyphMetrics32(face->font, cp, &minx, &maxx, &miny, &maxy, &adv) != 0) adv = 0;
   g.advance = adv * scale;
   g.colour = face->emoji;
+  g.ascent = static_cast<float>(face->ascent) * scale;
   if (cp != ' ' && cp != '\n') {
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderGlyph32_Blended(face->font, cp, white);
@@ -123,13 +125,44 @@ float FontCache::Measure(const std::string& font, int px, const std::string& tex
   return l.width;
 }
 
-const FontCache::Glyph* FontCache::GlyphFor(Face* face, const std::string& font, int px, uint32_t cp) {
-  // Code points the text font lacks (emoji in nicknames) come from the colour emoji font.
-  if (!face->emoji && cp >= 0x2000 && !TTF_GlyphIsProvided32(face->font, cp) && UIFonts::Has("emoji")) {
-    Face* emoji = GetFace("emoji", px);
-    if (emoji && TTF_GlyphIsProvided32(emoji->font, cp)) return GetGlyph(emoji, px, cp);
+FontCache::Face* FontCache::FallbackFaceFor(Face* face, const std::string& font, int px, uint32_t cp) {
+  if (!face || !face->font || face->emoji || TTF_GlyphIsProvided32(face->font, cp)) return nullptr;
+  // The display face lacks some scripts (Cyrillic, Turkish letters): the bold face draws those.
+  if (font == UIFonts::kDisplay && UIFonts::Has("bold")) {
+    Face* f = GetFace("bold", px);
+    if (f && f->font && TTF_GlyphIsProvided32(f->font, cp)) return f;
   }
+  if (cp < 0x2000) return nullptr;
+  // Chinese, Japanese and Korean text (and the punctuation it uses) from the CJK face of the
+  // text font's weight; emoji (in nicknames) from the colour emoji font.
+  const char* cjk = UIFonts::CjkFallbackOf(font);
+  if (UIFonts::Has(cjk)) {
+    Face* f = GetFace(cjk, px);
+    if (f && f->font && TTF_GlyphIsProvided32(f->font, cp)) return f;
+  }
+  if (UIFonts::Has("emoji")) {
+    Face* emoji = GetFace("emoji", px);
+    if (emoji && emoji->font && TTF_GlyphIsProvided32(emoji->font, cp)) return emoji;
+  }
+  return nullptr;
+}
+
+const FontCache::Glyph* FontCache::GlyphFor(Face* face, const std::string& font, int px, uint32_t cp) {
+  if (Face* fallback = FallbackFaceFor(face, font, px, cp)) return GetGlyph(fallback, px, cp);
   return GetGlyph(face, px, cp);
+}
+
+std::vector<uint32_t> FontCache::MissingGlyphs(const std::string& font, const std::string& text) {
+  std::vector<uint32_t> cps, missing;
+  DecodeUtf8(text, cps);
+  const int px = 32;
+  Face* face = GetFace(font, px);
+  for (uint32_t cp : cps) {
+    if (cp < 0x20 || cp == 0x20 || cp == 0xA0 || cp == 0x3000 || cp == 0x200B) continue;  // spaces and controls
+    bool own = face && face->font && TTF_GlyphIsProvided32(face->font, cp);
+    if (!own && !FallbackFaceFor(face, font, px, cp)) missing.push_back(cp);
+  }
+  return missing;
 }
 
 void FontCache::LayoutText(const std::string& font, int px, const std::string& text, float wrapWidth,
@@ -168,6 +201,15 @@ void FontCache::LayoutOnce(const std::string& font, int px, const std::string& t
     float adv = g->advance;
     if (i > begin && !face->emoji && !g->colour) adv += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
     if (cp == ' ') { lastSpace = i; widthAtSpace = x; }
+    // Chinese, Japanese and Korean text has no spaces: a line may break before any of its
+    // characters.
+    if (wrapWidth > 0 && x + adv > wrapWidth && i > begin && cp >= 0x2E80 && cp != ' ') {
+      lines.push_back({begin, i, x});
+      begin = i;
+      x = adv;
+      lastSpace = std::string::npos;
+      continue;
+    }
     if (wrapWidth > 0 && x + adv > wrapWidth && lastSpace != std::string::npos && lastSpace > begin) {
       lines.push_back({begin, lastSpace, widthAtSpace});
       begin = lastSpace + 1;
@@ -187,7 +229,9 @@ void FontCache::LayoutOnce(const std::string& font, int px, const std::string& t
       uint32_t cp = codepoints_[i];
       const Glyph* g = GlyphFor(face, font, px, cp);
       if (i > l.begin && !face->emoji && !g->colour) lx += TTF_GetFontKerningSizeGlyphs32(face->font, codepoints_[i - 1], cp);
-      if (g->w > 0) out.glyphs.push_back({g, lx, y});
+      // A glyph from a fallback face sits on the text face's baseline.
+      float shift = g->colour ? 0.f : static_cast<float>(face->ascent) - g->ascent;
+      if (g->w > 0) out.glyphs.push_back({g, lx, y + shift});
       lx += g->advance;
     }
     y += lineH;

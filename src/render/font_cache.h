@@ -20,6 +20,7 @@ class FontCache {
     float w = 0, h = 0;    // quad size in pixels (emoji bitmaps are scaled to the size asked)
     float advance = 0;
     bool colour = false;   // keeps its own colours (emoji): tinted only by alpha
+    float ascent = 0;      // of the face it comes from: a fallback glyph is moved onto the text's baseline
   };
   struct Placed {
     const Glyph* glyph;
@@ -46,6 +47,9 @@ class FontCache {
   float Measure(const std::string& font, int px, const std::string& text);
   float LineHeight(const std::string& font, int px);
   size_t glyphCount() const { return glyphs_.size(); }
+  // The code points of `text` that neither the font nor its fallbacks (CJK, emoji) can draw: what
+  // would show as a box. Spaces and control characters are not counted.
+  std::vector<uint32_t> MissingGlyphs(const std::string& font, const std::string& text);
 
  private:
   struct Face {
@@ -53,6 +57,7 @@ class FontCache {
     float scale = 1;  // bitmap fonts open at one size and are scaled
     bool emoji = false;
     int height = 0;
+    int ascent = 0;
     uint32_t id = 0;
   };
   struct Line {
@@ -63,6 +68,8 @@ class FontCache {
                   float alignX, Layout& out);
   int resets_ = 0;
   Face* GetFace(const std::string& font, int px);
+  // The fallback face that draws a code point the text font lacks (null: none, or not needed).
+  Face* FallbackFaceFor(Face* face, const std::string& font, int px, uint32_t cp);
   const Glyph* GlyphFor(Face* face, const std::string& font, int px, uint32_t cp);
   const Glyph* GetGlyph(Face* face, int px, uint32_t cp);
   TextureAtlas& atlas_;

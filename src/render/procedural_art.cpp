@@ -289,6 +289,7 @@ std::vector<ArtSprite> ProceduralArt::GenerateAll() {
     add(sprites::kVideo, std::move(im));
   }
   for (ArtSprite& f : GenerateFruit()) out.push_back(std::move(f));
+  for (ArtSprite& m : GenerateMenuIcons()) out.push_back(std::move(m));
   add(kMonsterEyes, MonsterEyes(128));
   return out;
 }

@@ -38,6 +38,8 @@ class ProceduralArt {
   static std::vector<ArtSprite> GenerateFruit();
   // Cartoon eyes drawn on a monster whose skin picture is not in the atlas (kMonsterEyes).
   static Image MonsterEyes(int size);
+  // The menus' icons and backdrop (render/menu_icons.cpp).
+  static std::vector<ArtSprite> GenerateMenuIcons();
   static constexpr const char* kMonsterEyes = "world/eyes";
 };
 

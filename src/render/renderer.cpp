@@ -40,10 +40,25 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
-  if (!world_->Draw(w, h)) {
+  // A letterboxed canvas (a portrait window): black bars, the game in its band.
+  int vx = 0, vy = 0, vw = w, vh = h;
+  if (canvas && canvas->letterboxed()) {
+    UIBox v = canvas->viewport();
+    vx = static_cast<int>(v.x);
+    vy = static_cast<int>(v.y);
+    vw = static_cast<int>(v.w);
+    vh = static_cast<int>(v.h);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(vx, vy, vw, vh);
+    glEnable(GL_SCISSOR_TEST);  // the world's clear stays inside the band
+    glScissor(vx, vy, vw, vh);
+  }
+  if (!world_->Draw(vw, vh)) {
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
+  glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

@@ -23,6 +23,7 @@ void UIRenderer::Draw(UICanvas& canvas, float time) {
   time_ = time;
   canvas.Layout();
   scale_ = canvas.scaleFactor();
+  origin_ = {canvas.viewport().x, canvas.viewport().y};
   Vec2 size = canvas.canvasSize();
   float m[16] = {2 / size.x, 0, 0, 0, 0, 2 / size.y, 0, 0, 0, 0, -1, 0, -1, -1, 0, 1};
   batch_.Begin(m, sprites_.texture(), glyphs_.texture());
@@ -44,11 +45,17 @@ void UIRenderer::ApplyClip(const Clip& c) {
   int x = static_cast<int>(std::floor(c.box.x * scale_)), y = static_cast<int>(std::floor(c.box.y * scale_));
   int x1 = static_cast<int>(std::ceil((c.box.x + c.box.w) * scale_));
   int y1 = static_cast<int>(std::ceil((c.box.y + c.box.h) * scale_));
-  batch_.SetScissor(x, y, std::max(0, x1 - x), std::max(0, y1 - y));
+  // Scissor boxes are window pixels: the canvas's band starts at its viewport's corner.
+  int ox = static_cast<int>(origin_.x), oy = static_cast<int>(origin_.y);
+  batch_.SetScissor(x + ox, y + oy, std::max(0, x1 - x), std::max(0, y1 - y));
 }
 
 void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
   if (!node->activeSelf()) return;
+  if (node->alpha < 1) {
+    tint.a *= std::max(0.f, node->alpha);
+    if (tint.a <= 0.002f) return;  // a faded-out group draws nothing
+  }
   UIBox r = Apply(xf, node->canvasRect());
   Color ownTint = tint;  // the node's own picture
   if (auto* button = dynamic_cast<UIButton*>(node)) {

@@ -42,6 +42,7 @@ class UIRenderer {
   TextureAtlas& glyphs_;
   FontCache& fonts_;
   FontCache::Layout layout_;
+  Vec2 origin_{};  // the canvas viewport's corner in window pixels
   float scale_ = 1;  // pixels per canvas unit
   float time_ = 0;
 };

@@ -5,7 +5,10 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
+#include "platform/device/device_services.h"
+#include "platform/device/haptics.h"
 #include "platform/localization.h"
+#include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "services/ads_manager.h"
 
@@ -46,6 +49,20 @@ void GameWorld::BuildScreens() {
   menus->flags = &catalogue.flags;
   extraLifeMenu = std::make_unique<ExtraLifeMenu>(*canvas_, *menus, loc);
   menus->extraLifeMenu = extraLifeMenu.get();
+  if (ctx_) {
+    menus->localization = ctx_->localization.get();
+    menus->mutableLocalization = ctx_->localization.get();
+    if (ctx_->services && ctx_->services->haptics) {
+      Haptics* haptics = ctx_->services->haptics.get();
+      MenuUIManager* m = menus.get();
+      menus->vibrateBoost = [haptics, m] {
+        if (m->prefs && m->prefs->GetInt("Vibration") == 1) haptics->Play(HapticPattern::HeavyImpact);
+      };
+    }
+    // The menu layer under the run's canvas; a run without one (tests, --simulate) keeps the menus'
+    // state and sequences without widgets (a test builds them on a canvas of its own).
+    if (ctx_->ui) menus->BuildViews(ctx_->ui);
+  }
 
   gameManager->hud = hud.get();
   gameManager->menus = menus.get();
@@ -60,6 +77,8 @@ bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {
   int before = gameManager->matchesStarted;
   menus->ClickPlayButton();
   menus->ClickGameModeButton(static_cast<int>(mode));
+  // The very first game opens the tutorial; closing it goes on to the connecting screen.
+  if (menus->isPlayingTutorial) menus->ClickExitButton(static_cast<int>(MenuUIManager::ExitType::TutorialPanel));
   for (int i = 0; i < 600 && gameManager->matchesStarted == before; ++i) Frame();
   return gameManager->matchesStarted > before;
 }

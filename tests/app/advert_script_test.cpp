@@ -25,7 +25,9 @@ using nlohmann::json;
 class AdvertScriptTest : public ::testing::Test {
  protected:
   // Runs the program headless with the script; the exit code, stderr in `err`.
+  // Each run starts from a fresh profile (the first game's tutorial shows every time).
   int Run(const std::string& script, const std::string& extra = "") {
+    std::filesystem::remove_all(dir.str() + "/user");
     std::ofstream(dir.str() + "/s.txt") << script;
     std::string cmd = std::string(MUNCHORA_BINARY) + " --headless --seed 5 --data-dir " + dir.str() + "/user " + extra +
                       " --script " + dir.str() + "/s.txt 2>" + dir.str() + "/err.txt >/dev/null";
@@ -53,7 +55,7 @@ class AdvertScriptTest : public ::testing::Test {
 
 // The app-open advert covers the main menu 0.8 s after it shows; the game stands still behind it.
 TEST_F(AdvertScriptTest, TheAdvertScreenCoversTheMenusAndTheGameStandsStillBehindIt) {
-  ASSERT_EQ(Run("wait 6.2\n" + DumpLine("a") + "wait 2\n" + DumpLine("b") + "press QuickPlay/Bar/FFAButton\n"), 1);
+  ASSERT_EQ(Run("wait 6.2\n" + DumpLine("a") + "wait 2\n" + DumpLine("b") + "press Menus/SafeArea/MainMenu/PlayButton\n"), 1);
   EXPECT_NE(err.find("lands on Canvas/Advert/Blocker"), std::string::npos) << err;
   const json a = Dump("a"), b = Dump("b");
   EXPECT_EQ(a["advert"]["visible"], true);
@@ -71,31 +73,34 @@ TEST_F(AdvertScriptTest, TheAdvertScreenCoversTheMenusAndTheGameStandsStillBehin
 }
 
 TEST_F(AdvertScriptTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
-  const std::string start = "wait 6.2\nadvert finish\nwait 0.3\npress QuickPlay/BiggerStartButton\nwait 1\n";
+  // The start-bigger offer of the connecting screen (the first game passes the tutorial first).
+  const std::string start =
+      "wait 6.2\nadvert finish\nwait 0.3\npress Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\n"
+      "press Menus/SafeArea/GameModeMenu/FFAButton\nwait 0.5\npress Menus/Panels/TutorialPanel/CloseButton\n"
+      "wait 0.3\npress Menus/SafeArea/ConnectingMenu/StartBiggerButton\nwait 1\n";
+  auto score = [&](const json& doc) {
+    const json* w = Widget(doc, "HUD/ScorePanel/ScoreText");
+    std::string text = w ? (*w)["text"].get<std::string>() : "0";
+    text.erase(std::remove(text.begin(), text.end(), '.'), text.end());
+    return std::stoi(text);
+  };
   // Closing before the close button shows is refused.
   ASSERT_EQ(Run(start + "advert close\n"), 1);
   EXPECT_NE(err.find("advert close: the close button is not offered yet"), std::string::npos) << err;
-  // Closed after 5 s, before the end: no reward; the offer is still there.
-  ASSERT_EQ(Run(start + "wait 5\n" + DumpLine("skip") + "advert close\nwait 0.5\n" + DumpLine("after_skip") +
-                "expect QuickPlay/BiggerStartButton START BIGGER\n"),
-            0)
-      << err;
+  // Closed after 5 s, before the end: no reward; the match starts at the usual mass.
+  ASSERT_EQ(Run(start + "wait 5\n" + DumpLine("skip") + "advert close\nwait 3\n" + DumpLine("after_skip")), 0) << err;
   const json skip = Dump("skip");
   EXPECT_EQ(skip["advert"]["unit"], "rewardedvideo");
   EXPECT_EQ(skip["advert"]["can_close"], true);
   EXPECT_EQ(skip["advert"]["reward_earned"], false);
-  EXPECT_EQ(Dump("after_skip")["time_scale"], 1.0);
-  // Watched to the end: paid, and the next match starts bigger.
-  ASSERT_EQ(Run(start + "advert finish\nexpect QuickPlay/BiggerStartButton BIGGER START READY\n"
-                        "press QuickPlay/Bar/FFAButton\nwait 4\n" + DumpLine("match")),
-            0)
-      << err;
-  const json match = Dump("match");
-  const json* scoreText = Widget(match, "HUD/ScorePanel/ScoreText");
-  ASSERT_NE(scoreText, nullptr);
-  std::string score = (*scoreText)["text"];
-  score.erase(std::remove(score.begin(), score.end(), '.'), score.end());
-  EXPECT_GE(std::stoi(score), 1500) << "the match started at the bigger mass";
+  const json afterSkip = Dump("after_skip");
+  EXPECT_EQ(afterSkip["time_scale"], 1.0);
+  EXPECT_EQ(afterSkip["state"], "Game");
+  EXPECT_LT(score(afterSkip), 1500) << "no bigger start without the reward";
+  // Watched to the end: paid, and the match starts bigger.
+  ASSERT_EQ(Run(start + "advert finish\nwait 4\n" + DumpLine("match")), 0) << err;
+  EXPECT_EQ(Dump("match")["state"], "Game");
+  EXPECT_GE(score(Dump("match")), 1500) << "the match started at the bigger mass";
 }
 
 TEST_F(AdvertScriptTest, ComingBackAfterMoreThanSixSecondsShowsAnAppOpenAdvert) {

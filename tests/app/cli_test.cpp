@@ -1,5 +1,6 @@
 // The munchora3d program as a user starts it: start-up errors, the profile tools, the headless loop.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -97,6 +98,44 @@ TEST_F(CliTest, BadEngineDataStopsStartUpWithOneClearLine) {
     EXPECT_NE(r.err.find(c.expect), std::string::npos) << r.err;
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
     fs::remove_all(data);
+  }
+}
+
+TEST_F(CliTest, LanguageSafeAreaAndModeShortcutChangeTheRunAndBadValuesStopIt) {
+  std::string script = (tmp.path() / "s.txt").string();
+  std::string dump = (tmp.path() / "d.json").string();
+  // Japanese texts, a notch of 120 pixels on the left: the menus move in by its share.
+  std::ofstream(script) << "waitfor Menus/SafeArea/MainMenu/PlayButton 10\n"
+                           "expect Menus/SafeArea/MainMenu/PlayButton/Label \xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\n"
+                           "dump " << dump << "\n";
+  Result r = Start("--headless --seed 7 --data-dir " + userDir + " --language Japanese --safe-area 120,0,0,0 --script " +
+                   script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  nlohmann::json doc = nlohmann::json::parse(ReadAll(dump));
+  bool found = false;
+  for (const auto& w : doc["widgets"])
+    if (w["path"] == "Menus/SafeArea") {
+      found = true;
+      EXPECT_EQ(w["rect"][0], 120) << "the left edge clears the notch (headless: 1920x1080 pixels)";
+      EXPECT_EQ(w["rect"][2], 1800) << "the right edge stays (landscape left keeps it)";
+    }
+  EXPECT_TRUE(found);
+  // --mode goes straight into a match of that mode, past the menus (and the first-game tutorial).
+  std::ofstream(script, std::ios::trunc) << "waitfor HUD/ScorePanel/ScoreText 10\ndump " << dump << "\n";
+  r = Start("--headless --seed 7 --data-dir " + userDir + "2 --mode teams --script " + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(ReadAll(dump).find("\"state\": \"Game\""), std::string::npos);
+  struct Case {
+    const char* args;
+    const char* error;
+  } bad[] = {{"--language Klingon", "unknown language 'Klingon'"},
+             {"--safe-area 10,20", "--safe-area expects L,T,R,B"},
+             {"--clock-offset soon", "--clock-offset"},
+             {"--orientation up", "--orientation"}};
+  for (const Case& c : bad) {
+    Result b = Start("--headless --seconds 0.1 --data-dir " + userDir + " " + c.args);
+    EXPECT_NE(b.code, 0) << c.args;
+    EXPECT_NE(b.err.find(c.error), std::string::npos) << c.args << ": " << b.err;
   }
 }
 

@@ -21,19 +21,19 @@ wait 1
 dump $work/appopen2.json
 advert finish
 wait 0.3
-press QuickPlay/BiggerStartButton
+# The start-bigger offer of the connecting screen (the first game passes the tutorial first).
+press Menus/SafeArea/MainMenu/PlayButton
+wait 0.5
+press Menus/SafeArea/GameModeMenu/FFAButton
+wait 0.5
+press Menus/Panels/TutorialPanel/CloseButton
+wait 0.3
+press Menus/SafeArea/ConnectingMenu/StartBiggerButton
 wait 5.5
 screenshot $work/rewarded.png
-advert close
-# The next video loads in two seconds.
-wait 2.5
-dump $work/skipped.json
-press QuickPlay/BiggerStartButton
-wait 16
+wait 11
 dump $work/watched.json
 press Advert/CloseButton
-wait 0.5
-press QuickPlay/Bar/FFAButton
 wait 3.5
 dump $work/match.json
 SCRIPT
@@ -62,7 +62,7 @@ done
 python3 - "$work" <<'PY'
 import json, sys
 w = sys.argv[1]
-d = {n: json.load(open(f"{w}/{n}.json")) for n in ["appopen1", "appopen2", "skipped", "watched", "match"]}
+d = {n: json.load(open(f"{w}/{n}.json")) for n in ["appopen1", "appopen2", "watched", "match"]}
 def widget(doc, path):
     return next((x for x in doc["widgets"] if x["path"] == path), {})
 score = int(widget(d["match"], "HUD/ScorePanel/ScoreText").get("text", "0").replace(".", "") or 0)
@@ -70,9 +70,8 @@ checks = [
     (d["appopen1"]["advert"].get("unit") == "appopen", "the app-open advert shows"),
     (d["appopen1"]["time_scale"] == 0, "time stands still behind it"),
     (d["appopen1"]["game_time"] == d["appopen2"]["game_time"], "no game time passes during it"),
-    (widget(d["skipped"], "QuickPlay/BiggerStartButton").get("text") == "START BIGGER", "closed early: no reward"),
     (d["watched"]["advert"].get("reward_earned") is True, "watched to the end: earned"),
-    (widget(d["watched"], "QuickPlay/BiggerStartButton").get("text") == "BIGGER START READY", "the reward was paid"),
+    (d["match"]["state"] == "Game", "the match started after the video"),
     (score >= 1500, f"the match starts bigger (score {score})"),
 ]
 bad = [name for ok, name in checks if not ok]

@@ -20,12 +20,16 @@ cat >"$work/script.txt" <<SCRIPT
 wait 10.5
 advert finish
 wait 0.5
-press QuickPlay/Bar/FFAButton
+press Menus/SafeArea/MainMenu/PlayButton
+wait 0.5
+press Menus/SafeArea/GameModeMenu/FFAButton
+wait 0.5
+press Menus/Panels/TutorialPanel/CloseButton
 wait 3
 press HUD/ButtonsPanel/BoostButton
 wait 0.7
 press HUD/ButtonsPanel/BombButton
-# The buttons wait out their cool-downs (boost 2.5 s, bomb 5 s).
+# The buttons wait out their cool-downs (boost 2.5 s).
 wait 2
 press HUD/ButtonsPanel/BoostButton
 wait 2

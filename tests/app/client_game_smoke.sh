@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Client game smoke test: boots the window under Xvfb on the game (no UI test screen), lets the
-# loading finish, taps a quick-play mode button with a script, and checks that a match runs: the
+# loading finish, taps play, a mode and the first-game tutorial's close with a script, and checks
+# that a match runs: the
 # dump's state is "Game" with the match controls shown, and the screenshot shows the arena (grass
 # under the camera, many colours), not a blank screen. Exits 77 (skipped) only when Xvfb is missing.
 set -euo pipefail
@@ -14,11 +15,18 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
 fi
 
 cat >"$work/script.txt" <<SCRIPT
-# The loading sequence takes up to five seconds before the mode buttons show; the app-open advert
-# covers them 0.8 s later until it is closed.
-wait 7
+# The loading sequence takes up to five seconds before the main menu shows; the app-open advert
+# covers it 0.8 s later until it is closed.
+waitfor Menus/SafeArea/MainMenu/PlayButton 10
+wait 1
 advert finish
-press QuickPlay/Bar/FFAButton
+wait 0.5
+press Menus/SafeArea/MainMenu/PlayButton
+wait 0.5
+press Menus/SafeArea/GameModeMenu/FFAButton
+# The very first game shows how to play; closing it goes on to the connecting screen.
+wait 0.5
+press Menus/Panels/TutorialPanel/CloseButton
 # The connecting screen, then a moment of play.
 wait 4
 screenshot $work/shot.png
@@ -55,7 +63,7 @@ checks = [
     (doc["state"] == "Game", "state Game"),
     (active.get("HUD/ScorePanel/ScoreText", False), "the score shows"),
     (active.get("HUD/ButtonsPanel/BombButton", False), "the bomb button shows"),
-    (not active.get("QuickPlay/Bar", True), "the mode buttons hide"),
+    (not active.get("Menus", True), "the menus hide"),
 ]
 bad = [name for ok, name in checks if not ok]
 if bad:

@@ -11,7 +11,9 @@
 
 #include "actor/player_controller.h"
 #include "actor/virtual_joystick.h"
-#include "app/quick_play.h"
+#include "app/save_notice.h"
+#include "meta/end_menu_view.h"
+#include "meta/main_menu_view.h"
 #include "app/script_host.h"
 #include "core/camera.h"
 #include "core/follow_camera.h"
@@ -46,6 +48,18 @@ class QuickPlayTest : public ::testing::Test {
   }
   GameManager& gm() { return *host.world->gameManager; }
   InGameUIManager& hud() { return *host.world->hud; }
+  MenuUIManager& menus() { return *host.world->menus; }
+  bool MainMenuShown() { return menus().mainMenuView->root->activeInHierarchy(); }
+  bool EndMenuShown() { return menus().endMenuView->root->activeInHierarchy(); }
+  // Play, then the mode (past the first-game tutorial).
+  void ClickMode(GameManager::GameMode mode) {
+    host.context->prefs->SetInt("FirstPlay", 1);
+    menus().ClickPlayButton();
+    menus().ClickGameModeButton(static_cast<int>(mode));
+  }
+  void LeaveExtraLife() {
+    if (menus().IsMenuShown(MenuUIManager::MenuType::ExtraLifeMenu)) menus().ClickNoThanksButtonExtraLifeMenu();
+  }
   bool InMatch() { return gm().currentGameState == GameManager::GameState::Game; }
 
   testing::TempDir dir;
@@ -53,13 +67,13 @@ class QuickPlayTest : public ::testing::Test {
   bool started = false;
 };
 
-TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraOnThePlayer) {
+TEST_F(QuickPlayTest, MainMenuShowsAfterLoadingAndAModeStartsWithTheCameraOnThePlayer) {
   ASSERT_TRUE(started);
   ASSERT_TRUE(host.world);
   Run(0.5);
-  EXPECT_FALSE(host.quickPlay->bar->activeSelf()) << "no mode buttons while loading";
+  EXPECT_FALSE(MainMenuShown()) << "no main menu while loading";
   Run(host.world->LoadingSeconds() + 0.5);
-  ASSERT_TRUE(host.quickPlay->bar->activeSelf());
+  ASSERT_TRUE(MainMenuShown());
   EXPECT_FALSE(hud().root->activeSelf()) << "no match controls in the menu";
 
   // The menu overlooks the whole arena from above.
@@ -69,8 +83,8 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
   EXPECT_GE(cam.orthographicSize, halfH);
   EXPECT_NEAR(cam.transform.position().x, 0.5f * (gm().areaRangeX[0] + gm().areaRangeX[1]), 1e-3f);
 
-  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::Tag));
-  EXPECT_FALSE(host.quickPlay->bar->activeSelf()) << "the bar hides while connecting";
+  ClickMode(GameManager::GameMode::Tag);
+  EXPECT_FALSE(MainMenuShown()) << "the main menu hides while connecting";
   for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
   ASSERT_TRUE(InMatch());
   EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Tag);
@@ -102,7 +116,7 @@ TEST_F(QuickPlayTest, ModeButtonsShowAfterLoadingAndStartTheirModeWithTheCameraO
 TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) {
   ASSERT_TRUE(started);
   Run(host.world->LoadingSeconds() + 0.5);
-  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::FFA));
+  ClickMode(GameManager::GameMode::FFA);
   for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
   ASSERT_TRUE(InMatch());
   Run(0.2);
@@ -146,10 +160,10 @@ TEST_F(QuickPlayTest, KeysAndTheFloatingJoystickSteerAndAFingerWinsOverTheKeys) 
   canvas.PointerUp(2, {1500, 700});
 }
 
-TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheModeButtons) {
+TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheMainMenu) {
   ASSERT_TRUE(started);
   Run(host.world->LoadingSeconds() + 0.5);
-  host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::Teams));
+  ClickMode(GameManager::GameMode::Teams);
   for (int i = 0; i < 600 && !InMatch(); ++i) host.Frame(1.0 / 60.0);
   ASSERT_TRUE(InMatch());
   Run(1.0);
@@ -162,17 +176,20 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
     EXPECT_FALSE(hud().pauseButton->interactable);
     Run(2.5);  // the dead camera shows the killer, then the HUD goes
     EXPECT_FALSE(hud().root->activeSelf()) << "no controls after the dead camera";
-    for (int i = 0; i < 600 && !host.quickPlay->end->activeSelf(); ++i) host.Frame(1.0 / 60.0);
-    ASSERT_TRUE(host.quickPlay->end->activeSelf());
-    EXPECT_FALSE(host.quickPlay->bar->activeSelf());
+    for (int i = 0; i < 600 && !EndMenuShown(); ++i) {
+      LeaveExtraLife();
+      host.Frame(1.0 / 60.0);
+    }
+    ASSERT_TRUE(EndMenuShown());
+    EXPECT_FALSE(MainMenuShown());
     // With nobody to follow the camera overlooks the arena.
     Run(0.1);
     EXPECT_TRUE(host.world->mainCamera->orthographic);
   };
   die();
   int startedAgain = gm().matchesStarted;
-  host.quickPlay->ClickPlayAgain();
-  EXPECT_FALSE(host.quickPlay->end->activeSelf());
+  menus().ClickPlayAgainButtonEndMenu();
+  EXPECT_FALSE(EndMenuShown());
   for (int i = 0; i < 600 && gm().matchesStarted == startedAgain; ++i) host.Frame(1.0 / 60.0);
   ASSERT_EQ(gm().matchesStarted, startedAgain + 1);
   EXPECT_EQ(gm().currentGameMode, GameManager::GameMode::Teams);
@@ -180,11 +197,11 @@ TEST_F(QuickPlayTest, AfterTheDeathPlayAgainRestartsTheModeAndHomeGoesBackToTheM
   ASSERT_TRUE(hud().root->activeSelf());
 
   die();
-  host.quickPlay->ClickHome();
+  menus().ClickHomeButtonEndMenu();
   Run(0.2);
   EXPECT_FALSE(InMatch());
-  EXPECT_TRUE(host.quickPlay->bar->activeSelf());
-  EXPECT_FALSE(host.quickPlay->end->activeSelf());
+  EXPECT_TRUE(MainMenuShown());
+  EXPECT_FALSE(EndMenuShown());
 }
 
 // A profile that cannot be saved does not stop the game: a banner tells the player, over the menu
@@ -206,25 +223,28 @@ TEST(QuickPlayNoticeTest, ABannerTellsThePlayerWhileTheProfileCannotBeSaved) {
     ASSERT_TRUE(host.Start(o, true));
     EXPECT_EQ(host.context->prefs->SaveProblem().empty(), !c.shown);
     for (int i = 0; i < 30; ++i) host.Frame(1.0 / 60.0);
-    EXPECT_EQ(host.quickPlay->notice->activeSelf(), c.shown);
+    EXPECT_EQ(host.notice->root->activeSelf(), c.shown);
     if (!c.shown) continue;
-    EXPECT_NE(host.quickPlay->noticeText->text.find("SAVED"), std::string::npos);
+    EXPECT_NE(host.notice->text->text.find("SAVED"), std::string::npos);
     // Taps go through it.
-    EXPECT_FALSE(host.quickPlay->noticeText->raycastTarget);
-    EXPECT_FALSE(dynamic_cast<UIImage*>(host.quickPlay->notice)->raycastTarget);
-    // The game plays on: a match starts from the bar, with the banner still up.
-    for (int i = 0; i < 600 && !host.quickPlay->bar->activeSelf(); ++i) host.Frame(1.0 / 60.0);
-    host.quickPlay->ClickMode(static_cast<int>(GameManager::GameMode::FFA));
+    EXPECT_FALSE(host.notice->text->raycastTarget);
+    EXPECT_FALSE(dynamic_cast<UIImage*>(host.notice->root)->raycastTarget);
+    // The game plays on: a match starts from the menus, with the banner still up.
+    for (int i = 0; i < 600 && !host.world->menus->isLoadingDone; ++i) host.Frame(1.0 / 60.0);
+    host.context->prefs->SetInt("FirstPlay", 1);
+    host.world->menus->ClickPlayButton();
+    host.world->menus->ClickGameModeButton(static_cast<int>(GameManager::GameMode::FFA));
     for (int i = 0; i < 600 && host.world->gameManager->currentGameState != GameManager::GameState::Game; ++i)
       host.Frame(1.0 / 60.0);
     EXPECT_EQ(host.world->gameManager->currentGameState, GameManager::GameState::Game);
     host.Frame(1.0 / 60.0);
-    EXPECT_TRUE(host.quickPlay->notice->activeSelf());
+    EXPECT_TRUE(host.notice->root->activeSelf());
   }
 }
 
-// The real program: a script waits for the loading, taps a mode button and finds a match running.
-TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
+// The real program: a script waits for the main menu, taps play and a mode, closes the first-game
+// tutorial and finds a match running.
+TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheMenus) {
   testing::TempDir dir;
   auto run = [&](const std::string& script, std::string& err) {
     std::ofstream(dir.str() + "/s.txt") << script;
@@ -240,8 +260,9 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
   std::string err;
   std::string dump = dir.str() + "/dump.json";
   // The app-open advert shows over the main menu first; the script plays it to its end.
-  ASSERT_EQ(run("wait 6\nadvert finish\npress QuickPlay/Bar/BattleRoyaleButton\nwait 4\ndump " + dump + "\n", err), 0)
-      << err;
+  ASSERT_EQ(run("waitfor Menus/SafeArea/MainMenu/PlayButton 8\nwait 1\nadvert finish\nwait 0.5\n"
+                "press Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\npress Menus/SafeArea/GameModeMenu/BattleRoyaleButton\n"
+                "wait 0.5\npress Menus/Panels/TutorialPanel/CloseButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
   std::ifstream f(dump);
   nlohmann::json doc = nlohmann::json::parse(f);
   EXPECT_EQ(doc["state"], "Game");
@@ -253,9 +274,9 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheBar) {
   };
   EXPECT_TRUE(shown("HUD/ScorePanel/ScoreText")) << "the match controls show";
   EXPECT_TRUE(shown("HUD/ButtonsPanel/BoostButton"));
-  EXPECT_FALSE(shown("QuickPlay/Bar")) << "the mode buttons hide in a match";
-  // Before the loading has finished the bar is not there to press.
-  EXPECT_NE(run("wait 0.2\npress QuickPlay/Bar/FFAButton\n", err), 0);
+  EXPECT_FALSE(shown("Menus")) << "the menus hide in a match";
+  // Before the loading has finished the play button is not there to press.
+  EXPECT_NE(run("wait 0.2\npress Menus/SafeArea/MainMenu/PlayButton\n", err), 0);
   EXPECT_NE(err.find("script:2: press"), std::string::npos) << err;
 }
 

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "app/script.h"
+#include "platform/device/fake_network_reachability.h"
+#include "platform/tween.h"
 #include "platform/app_context.h"
 #include "platform/ui/ui_factory.h"
 #include "support/test_world.h"
@@ -46,6 +48,12 @@ TEST(ScriptParseTest, BadLinesNameTheirLine) {
       {"advert skip\n", "script:1: advert expects 'finish' or 'close'"},
       {"background\n", "script:1: background expects SECONDS"},
       {"background -1\n", "script:1: background expects SECONDS"},
+      {"waitfor\n", "script:1: waitfor expects PATH [SECONDS]"},
+      {"waitfor A/B -1\n", "script:1: waitfor: SECONDS must be"},
+      {"clock later\n", "script:1: clock expects HOURS"},
+      {"network maybe\n", "script:1: network expects on or off"},
+      {"language\n", "script:1: language expects a language NAME"},
+      {"panel\n", "script:1: panel expects KIND"},
   };
   for (const Case& c : cases) {
     std::vector<ScriptCommand> cmds;
@@ -127,6 +135,33 @@ TEST_F(ScriptRunTest, FailingLinesStopTheScriptWithTheirLineAndReason) {
   // Nothing after a failing line runs.
   EXPECT_NE(Run("press Menu/Locked\npress Menu/Play\n"), 0);
   EXPECT_EQ(play->clickCount, 0);
+}
+
+TEST_F(ScriptRunTest, WaitForWaitsUntilAWidgetShowsAndFailsWhenItNeverDoes) {
+  // The hidden button shows after a second: the script goes on then, not before.
+  engine.tweens().DelayedCall(menu, 1.0f, [this] { hidden->SetActive(true); });
+  ASSERT_EQ(Run("waitfor Menu/Hidden 3\nexpect Menu/Title Munchora\n"), 0) << runner->error();
+  EXPECT_GE(engine.time.realtimeSinceStartup, 0.99);
+  EXPECT_LT(engine.time.realtimeSinceStartup, 1.2);
+  hidden->SetActive(false);
+  EXPECT_EQ(Run("waitfor Menu/Hidden 0.5\n"), 1);
+  EXPECT_EQ(runner->error(), "script:1: waitfor: 'Menu/Hidden' is still hidden after 0.5 s");
+  EXPECT_EQ(Run("waitfor Menu/Nothing 0.2\n"), 1);
+  EXPECT_NE(runner->error().find("does not exist"), std::string::npos);
+}
+
+TEST_F(ScriptRunTest, ClockAndNetworkMoveTheDeviceAndLanguageAsksTheGame) {
+  context.services = MakeFakeServices();
+  const double before = context.services->clock->Now();
+  ASSERT_EQ(Run("clock 26.5\nnetwork off\n"), 0) << runner->error();
+  EXPECT_NEAR(context.services->clock->Now() - before, 26.5 * 3600, 5);
+  EXPECT_FALSE(context.services->fakes.network->reachable);
+  ASSERT_EQ(Run("clock -2\nnetwork on\n"), 0);
+  EXPECT_NEAR(context.services->clock->Now() - before, 24.5 * 3600, 5);
+  EXPECT_TRUE(context.services->fakes.network->reachable);
+  // Without a game to switch, the language line fails with its reason.
+  EXPECT_EQ(Run("language Japanese\n"), 1);
+  EXPECT_EQ(runner->error(), "script:1: language: cannot switch to 'Japanese'");
 }
 
 TEST_F(ScriptRunTest, DumpListsVisibleWidgetsStateAndProfileKeys) {

@@ -127,6 +127,9 @@ TEST_F(StartUp, NoNetworkAtTheConnectingScreenOpensTheErrorPanel) {
   SetOnline(false);
   world.menus->ClickPlayButton();
   world.menus->ClickGameModeButton(static_cast<int>(GameManager::GameMode::FFA));
+  // The first game opens the tutorial; its close goes on to the connecting screen.
+  ASSERT_TRUE(world.menus->isPlayingTutorial);
+  world.menus->ClickExitButton(static_cast<int>(MenuUIManager::ExitType::TutorialPanel));
   StepSeconds(3);
   EXPECT_EQ(gm().matchesStarted, 0);
   EXPECT_TRUE(world.menus->isErrorNetworkPanelShown);

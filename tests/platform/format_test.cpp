@@ -8,6 +8,10 @@
 #include <limits>
 #include <random>
 
+#include "platform/device/device_clock.h"
+#include "platform/device/device_services.h"
+#include "support/test_world.h"
+
 namespace mu {
 namespace {
 
@@ -252,6 +256,43 @@ TEST(FormatTest, DurationsTable) {
   for (const Case& c : cases) EXPECT_EQ(FormatDuration(c.seconds, c.fields), c.out) << c.seconds << "/" << c.fields;
   EXPECT_EQ(FormatHMS(3725), "01:02:05");
   EXPECT_EQ(FormatMS(65), "01:05");
+}
+
+}  // namespace
+}  // namespace mu
+
+namespace mu {
+namespace {
+
+// The device clock: DateTime::Now reads it, and moving it moves every real-time rule.
+TEST(DeviceClockTest, NowReadsTheDeviceClockAndItsOffset) {
+  double fixed = 1798761600.0;  // a fixed instant, so the test does not race the system clock
+  DeviceClock clock([&] { return fixed; });
+  DateTime start = DateTime::Now();
+  clock.MoveBy(25 * 3600.0);
+  EXPECT_EQ(SecondsBetween(start, DateTime::Now()), 25 * 3600);
+  EXPECT_DOUBLE_EQ(clock.Now(), fixed + 25 * 3600.0);
+  clock.offsetSeconds = -3600;
+  EXPECT_EQ(SecondsBetween(start, DateTime::Now()), -3600);
+  fixed += 10;  // the source ticks on
+  EXPECT_EQ(SecondsBetween(start, DateTime::Now()), -3590);
+  {
+    // A newer clock wins while it lives; the older one comes back after it.
+    DeviceClock other([&] { return fixed + 86400.0; });
+    EXPECT_EQ(SecondsBetween(start, DateTime::Now()), 86410);
+  }
+  EXPECT_EQ(SecondsBetween(start, DateTime::Now()), -3590);
+}
+
+TEST(DeviceClockTest, TheServicesStampTimesWithTheDeviceClock) {
+  DeviceServicesOptions o;
+  o.clock = [] { return 1798761600.0; };
+  o.clockOffsetSeconds = 7200;
+  testing::TempDir dir;
+  auto services = MakeLocalServices(dir.str(), o);
+  ASSERT_TRUE(services->clock);
+  EXPECT_DOUBLE_EQ(services->clock->Now(), 1798761600.0 + 7200);
+  EXPECT_EQ(DeviceClock::instance, services->clock.get());
 }
 
 }  // namespace

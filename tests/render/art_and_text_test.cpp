@@ -15,7 +15,7 @@ namespace {
 TEST(ProceduralArtTest, EverySpriteIsMadePremultipliedAndFitsTheAtlas) {
   std::vector<ArtSprite> all = ProceduralArt::GenerateAll();
   std::set<std::string> names;
-  TextureAtlas atlas(1024, 1024);
+  TextureAtlas atlas(2048, 2048);  // the renderer's sprite atlas
   for (const ArtSprite& s : all) {
     names.insert(s.name);
     EXPECT_TRUE(atlas.AddNamed(s.name, s.image, s.border)) << s.name;

@@ -60,7 +60,9 @@ T* Own(std::unique_ptr<I>& slot, std::unique_ptr<T> p) {
 
 std::unique_ptr<DeviceServices> MakeLocalServices(const std::string& dataDir, const DeviceServicesOptions& o) {
   auto s = std::make_unique<DeviceServices>();
-  const WallClock clock = o.clock ? o.clock : WallClock(SystemWallClock);
+  s->clock = std::make_unique<DeviceClock>(o.clock);
+  s->clock->offsetSeconds = o.clockOffsetSeconds;
+  const WallClock clock = s->clock->AsWallClock();
 
   LocalAdsConfig ads;
   ads.seed = o.seed;
@@ -98,6 +100,7 @@ std::unique_ptr<DeviceServices> MakeLocalServices(const std::string& dataDir, co
 
 std::unique_ptr<DeviceServices> MakeFakeServices() {
   auto s = std::make_unique<DeviceServices>();
+  s->clock = std::make_unique<DeviceClock>();
   FakeDevices& f = s->fakes;
   f.ads = Own(s->ads, std::make_unique<FakeAdsSdk>());
   f.gameAnalytics = Own(s->gameAnalytics, std::make_unique<FakeGameAnalytics>());

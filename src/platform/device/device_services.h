@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/device/device_clock.h"
 #include "platform/device/device_files.h"
 
 namespace mu {
@@ -65,7 +66,8 @@ struct DeviceServicesOptions {
   double adAutoCloseAfterEnd = 0.5;   // headless: seconds after an advert's end before it closes
   std::map<std::string, double> videoClips;      // tutorial clip name → seconds
   std::map<std::string, int64_t> boardScales;    // leaderboard id → typical best score of others
-  WallClock clock;              // empty = the system clock
+  WallClock clock;              // source of the device clock; empty = the system clock
+  double clockOffsetSeconds = 0;  // the device clock runs this far ahead (negative: behind)
   bool debugEnabled = false;
 };
 
@@ -113,6 +115,9 @@ struct DeviceServices {
   DeviceServices(const DeviceServices&) = delete;
   DeviceServices& operator=(const DeviceServices&) = delete;
 
+  // The device's time of day (DateTime::Now reads it while this bundle lives); first, so the
+  // services that stamp times with it go before it.
+  std::unique_ptr<DeviceClock> clock;
   std::unique_ptr<AdsSdk> ads;
   std::unique_ptr<GameAnalytics> gameAnalytics;   // progression, design and resource events
   std::unique_ptr<AppAnalytics> appAnalytics;     // named events (adverts)

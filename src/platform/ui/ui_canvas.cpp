@@ -24,16 +24,41 @@ UICanvas::~UICanvas() { engine().RemoveHook(hook_); }
 
 void UICanvas::SetScreenSize(int w, int h) {
   screenSize_ = {static_cast<float>(std::max(1, w)), static_cast<float>(std::max(1, h))};
-  float lw = std::log2(screenSize_.x / referenceResolution.x);
-  float lh = std::log2(screenSize_.y / referenceResolution.y);
+  viewport_ = {0, 0, screenSize_.x, screenSize_.y};
+  const float aspect = screenSize_.x / screenSize_.y;
+  if (minAspect > 0 && aspect < minAspect) {
+    // A band across the middle, as wide as the screen, in whole pixels.
+    const float band = aspect < 1 && portraitAspect > 0 ? portraitAspect : minAspect;
+    const float bh = std::floor(screenSize_.x / band);
+    viewport_ = {0, std::floor((screenSize_.y - bh) * 0.5f), screenSize_.x, bh};
+  }
+  float lw = std::log2(viewport_.w / referenceResolution.x);
+  float lh = std::log2(viewport_.h / referenceResolution.y);
   scaleFactor_ = expand ? std::pow(2.f, std::min(lw, lh)) : std::pow(2.f, Lerp(lw, lh, Clamp01(matchWidthOrHeight)));
-  sizeDelta = screenSize_ / scaleFactor_;
+  sizeDelta = Vec2{viewport_.w, viewport_.h} / scaleFactor_;
   Layout();
 }
 
-Vec2 UICanvas::ScreenToCanvas(Vec2 px) const { return {px.x / scaleFactor_, (screenSize_.y - px.y) / scaleFactor_}; }
+UIBox UICanvas::safeArea() const {
+  float w = std::max(0.f, screenSize_.x - insetLeft_ - insetRight_);
+  float h = std::max(0.f, screenSize_.y - insetTop_ - insetBottom_);
+  return {insetLeft_, insetBottom_, w, h};
+}
 
-Vec2 UICanvas::CanvasToScreen(Vec2 c) const { return {c.x * scaleFactor_, screenSize_.y - c.y * scaleFactor_}; }
+void UICanvas::SetSafeAreaInsets(float l, float t, float r, float b) {
+  insetLeft_ = std::max(0.f, l);
+  insetTop_ = std::max(0.f, t);
+  insetRight_ = std::max(0.f, r);
+  insetBottom_ = std::max(0.f, b);
+}
+
+Vec2 UICanvas::ScreenToCanvas(Vec2 px) const {
+  return {(px.x - viewport_.x) / scaleFactor_, (screenSize_.y - px.y - viewport_.y) / scaleFactor_};
+}
+
+Vec2 UICanvas::CanvasToScreen(Vec2 c) const {
+  return {c.x * scaleFactor_ + viewport_.x, screenSize_.y - viewport_.y - c.y * scaleFactor_};
+}
 
 void UICanvas::Layout() {
   SetCanvasPlacement({0, 0, sizeDelta.x, sizeDelta.y}, {0, 0}, {1, 1});

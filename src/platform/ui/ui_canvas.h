@@ -24,14 +24,33 @@ class UICanvas : public UIRect {
   // Instead of matching: the largest scale at which the whole reference rectangle fits, so a layout
   // made for 1920x1080 is never cut off at any aspect (the canvas only grows in one direction).
   bool expand = false;
+  // Letterboxing: a screen narrower than `minAspect` (width / height) shows the game in a centred
+  // band of that aspect, a portrait screen in a band of `portraitAspect` (the landscape game
+  // fitted, never cropped); 0 switches it off. The band is the viewport the game draws in.
+  float minAspect = 0;
+  float portraitAspect = 16.f / 9.f;
   float dragThreshold = 10;  // canvas units a press moves before it becomes a drag
   // Keys that no focused input field took ("Escape" for back).
   std::function<void(const std::string&)> onKey;
 
+  // How the device is held; a phone game in landscape turns with the phone (left: the notch on
+  // the left, right: on the right).
+  enum class Orientation { LandscapeLeft, LandscapeRight, Portrait };
+  Orientation orientation = Orientation::LandscapeLeft;
+
   const char* Kind() const override { return "Canvas"; }
+  // The screen's safe area in pixels (x, y from the bottom-left, width, height): the part no notch
+  // or rounded corner covers. The whole screen unless insets are set (a phone's, or --safe-area).
+  UIBox safeArea() const;
+  // Insets of the safe area from each edge, in pixels.
+  void SetSafeAreaInsets(float left, float top, float right, float bottom);
   // The window's drawable size in pixels; sets the scale and the canvas size.
   void SetScreenSize(int widthPx, int heightPx);
   Vec2 screenSize() const { return screenSize_; }
+  // Where the game shows on the screen, in pixels from the bottom-left corner (the whole screen
+  // unless letterboxed).
+  UIBox viewport() const { return viewport_; }
+  bool letterboxed() const { return viewport_.w < screenSize_.x || viewport_.h < screenSize_.y; }
   float scaleFactor() const { return scaleFactor_; }
   // Canvas size in canvas units (the reference resolution stretched to the screen's aspect).
   Vec2 canvasSize() const { return size(); }
@@ -88,6 +107,8 @@ class UICanvas : public UIRect {
   std::vector<PointerState> pointers_;
   UIInputField* focused_ = nullptr;
   Vec2 screenSize_{1920, 1080};
+  UIBox viewport_{0, 0, 1920, 1080};
+  float insetLeft_ = 0, insetTop_ = 0, insetRight_ = 0, insetBottom_ = 0;
   float scaleFactor_ = 1;
   uint64_t hook_ = 0;
 };

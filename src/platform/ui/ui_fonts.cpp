@@ -44,6 +44,22 @@ void UIFonts::RegisterDefaults(const std::string& assetsDir) {
   const char* emoji = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
   std::error_code ec;
   if (fs::exists(emoji, ec)) Register("emoji", emoji, true);
+  // The menus' display face for titles, buttons and numbers: Debian's Dosis ExtraBold (rounded,
+  // heavy; fonts-dosis), the bold face where it is not installed.
+  const char* display = "/usr/share/fonts/opentype/dosis/Dosis-ExtraBold.otf";
+  Register(kDisplay, fs::exists(display, ec) ? std::string(display) : (fonts / "DejaVuSans-Bold.ttf").string());
+  // Chinese, Japanese and Korean glyphs come from Debian's Noto CJK (fonts-noto-cjk, too large to
+  // ship in assets/): each glyph the text font lacks is taken from it.
+  const char* cjk = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+  const char* cjkBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+  if (fs::exists(cjk, ec)) Register(kCjkFallback, cjk);
+  if (fs::exists(cjkBold, ec)) Register(kCjkBoldFallback, cjkBold);
+  else if (fs::exists(cjk, ec)) Register(kCjkBoldFallback, cjk);
+}
+
+const char* UIFonts::CjkFallbackOf(const std::string& font) {
+  const bool heavy = font == "bold" || font == "condensed" || font == "display";
+  return heavy ? kCjkBoldFallback : kCjkFallback;
 }
 
 const std::vector<UIFonts::Entry>& UIFonts::All() { return Table(); }

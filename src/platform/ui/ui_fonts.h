@@ -15,9 +15,15 @@ class UIFonts {
   static std::string FileOf(const std::string& name);
   static bool IsEmoji(const std::string& name);
   static bool Has(const std::string& name);
-  // Registers the fonts shipped in assets/fonts ("regular", "bold", "condensed", "mono") and the
-  // system colour emoji font as "emoji" when it is installed.
+  // Registers the fonts shipped in assets/fonts ("regular", "bold", "condensed", "mono"), the
+  // system colour emoji font as "emoji" when it is installed, and the CJK fallback faces.
   static void RegisterDefaults(const std::string& assetsDir);
+  // The per-glyph fallback faces for Chinese, Japanese and Korean (regular and heavy weight).
+  static constexpr const char* kDisplay = "display";  // the menus' heavy rounded face
+  static constexpr const char* kCjkFallback = "cjk";
+  static constexpr const char* kCjkBoldFallback = "cjk-bold";
+  // The fallback face a text font takes its missing CJK glyphs from.
+  static const char* CjkFallbackOf(const std::string& font);
   struct Entry {
     std::string name, file;
     bool emoji = false;

@@ -46,6 +46,8 @@ class UIRect : public SceneObject {
   Vec2 sizeDelta{100, 100};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 scale{1, 1};
+  // Group alpha: multiplies the opacity of this rect and everything under it (a whole panel fades).
+  float alpha = 1;
   bool raycastTarget = false;  // takes part in hit-testing (and so blocks what is below)
   bool clipChildren = false;   // children are drawn and hit only inside this rectangle (a mask)
 

@@ -30,4 +30,21 @@ inline constexpr const char* kBolt = "icon/bolt";    // boost (white, tinted)
 inline constexpr const char* kBomb = "icon/bomb";    // bomb with a lit fuse (coloured)
 inline constexpr const char* kPause = "icon/pause";  // two bars (white, tinted)
 inline constexpr const char* kVideo = "icon/video";  // a film camera (white, tinted)
+// The menus' icons (render/menu_icons.cpp).
+inline constexpr const char* kCart = "icon/cart";            // shop
+inline constexpr const char* kGift = "icon/gift";            // daily bonus
+inline constexpr const char* kWheel = "icon/wheel";          // spin wheel
+inline constexpr const char* kCrown = "icon/crown";
+inline constexpr const char* kPalette = "icon/palette";      // skins
+inline constexpr const char* kLetters = "icon/letters";      // nickname fonts
+inline constexpr const char* kScroll = "icon/scroll";        // quests
+inline constexpr const char* kBack = "icon/back";            // back button arrow
+inline constexpr const char* kNoSignal = "icon/no_signal";   // network error
+inline constexpr const char* kPencil = "icon/pencil";        // edit the nickname
+inline constexpr const char* kSwords = "icon/swords";        // game modes
+inline constexpr const char* kTeams = "icon/teams";
+inline constexpr const char* kTarget = "icon/target";
+inline constexpr const char* kStorm = "icon/storm";          // battle royale's shrinking circle
+inline constexpr const char* kSparkle = "fx/sparkle";        // the rays behind a reward
+inline constexpr const char* kMenuBackdrop = "ui/menu_backdrop";  // the menus' background pattern
 }  // namespace mu::sprites

@@ -16,6 +16,8 @@ Tween DOAnchorPosY(UIRect* rect, float y, float duration);
 Tween DOSizeDelta(UIRect* rect, Vec2 to, float duration);
 // The rect's own scale (x and y together).
 Tween DOScale(UIRect* rect, float to, float duration);
+// The group alpha of the rect and its subtree.
+Tween DOGroupAlpha(UIRect* rect, float alpha, float duration);
 Tween DOFillAmount(UIImage* image, float to, float duration);
 Tween DOColor(UIImage* image, Color to, float duration);
 Tween DOFade(UIImage* image, float alpha, float duration);
