@@ -13,6 +13,7 @@
 #include "meta/flying_currencies.h"
 #include "meta/game_mode_menu_view.h"
 #include "meta/loading_menu_view.h"
+#include "meta/item_in_shop.h"
 #include "meta/main_menu_view.h"
 #include "meta/menu_widgets.h"
 #include "meta/monster_preview_view.h"
@@ -208,6 +209,8 @@ void MenuUIManager::HideMenu(MenuType type) {
   const size_t i = static_cast<size_t>(type);
   if (i >= menuTable.size()) return;
   openMenus[i] = false;
+  if (type == MenuType::SkinsMenu) CancelInvoke("CheckBuyButtonVideoAdsSkinsMenu");
+  if (type == MenuType::FontsMenu) CancelInvoke("CheckBuyButtonVideoAdsFontsMenu");
   if (UIRect* root = menuTable[i].root) root->SetActive(false);
 }
 
@@ -274,6 +277,7 @@ void MenuUIManager::HidePanelTweenComplete(UIRect* panel) {
 }
 
 void MenuUIManager::SetMonsterTransform(MenuType menu) {
+  CheckMonsterPreviewUsedFeature();
   if (!monsterPreview) return;
   MonsterPreviewView& p = *monsterPreview;
   p.root->SetActive(true);

@@ -32,6 +32,10 @@ GameManager* Gm() { return GameManager::instance; }
 void MenuUIManager::Initialize() {
   CheckLocalizationTextFormat();
   if (isFirstInit) {
+    if (!HasItemCards()) {
+      InitSkinItems();
+      InitFontItems();
+    }
     UpdateNicknameTextMainMenu();
     UpdateLevelBarInfoPanel();
     if (localization) currentLanguage = localization->CurrentLanguageIndex();

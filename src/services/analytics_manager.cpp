@@ -28,6 +28,10 @@ void AnalyticsManager::GA_GameModeEvent(const std::string& modeName) { Record("G
 
 void AnalyticsManager::GA_PlayerSkillEvent(const std::string& skillName) { Record("PlayerSkill", skillName); }
 
+void AnalyticsManager::GA_SkinCounterEvent(int value) { Record("SkinCounter", std::to_string(value)); }
+
+void AnalyticsManager::GA_FontCounterEvent(int value) { Record("FontCounter", std::to_string(value)); }
+
 void AnalyticsManager::GA_StartProgressionEvent(const std::string& modeName) { Record("Start", modeName); }
 
 void AnalyticsManager::GA_LastScoreEvent(int lastScore, const std::string& modeName) {

@@ -41,6 +41,9 @@ class AnalyticsManager : public SceneObject {
   void GA_StartProgressionEvent(const std::string& modeName);
   // The last-score events of a finished life.
   void GA_LastScoreEvent(int lastScore, const std::string& modeName);
+  // The skin and font purchase counters (the new running count of purchases).
+  void GA_SkinCounterEvent(int value);
+  void GA_FontCounterEvent(int value);
   // Whether remote values have arrived.
   bool IsRemoteConfigReady() const;
   // A remote value as text, or the fallback while remote configuration is not ready.
