@@ -48,6 +48,8 @@ class NotEnoughPanelView;
 class FlyingCurrencies;
 class SafeAreaSetter;
 class ItemInShop;
+class SkinsMenuView;
+class FontsMenuView;
 class Links;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
@@ -260,6 +262,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
               youtubeURL = "https://www.youtube.com/@munchora3d";
   int32_t itemCountOnViewSkinsMenu = 8, itemCountOnViewFontsMenu = 9;
   // Every card, in catalogue order, and the cards of each type panel.
+  std::unique_ptr<SkinsMenuView> skinsMenuView;
+  std::unique_ptr<FontsMenuView> fontsMenuView;
   std::vector<std::unique_ptr<ItemInShop>> spawnedSkinItems, spawnedFontItems;
   std::vector<std::vector<ItemInShop*>> panelTypeContentsSkinsMenu, panelTypeContentsFontsMenu;
   int32_t showingCurrentIndexSkinsMenu = 0, showingCurrentIndexFontsMenu = 0;

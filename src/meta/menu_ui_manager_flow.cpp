@@ -195,6 +195,8 @@ void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
     return;
   }
   if (type == Menu::QuestMenu) lastMenuTypeQuestMenu = Menu::MainMenu;
+  if (type == Menu::SkinsMenu) return ClickSkinsButton();
+  if (type == Menu::FontsMenu) return ClickFontsButton();
   ShowMenu(type);
   HideMenu(Menu::MainMenu);
 }
