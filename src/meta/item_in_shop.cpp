@@ -138,7 +138,11 @@ int32_t ItemInShop::GetCurrentColorIndex() {
     if (elite) {
       stored = PaletteColor(ElitePalette(), itemData.itemColorIndex);
     } else if (!regular.empty()) {
-      const int pick = menus_.engine().random.Range(0, static_cast<int>(regular.size()));
+      if (!menus_.itemColorRandomSeeded) {
+        menus_.itemColorRandom.Seed(menus_.engine().random.seed() ^ 0x9E3779B97F4A7C15ull);
+        menus_.itemColorRandomSeeded = true;
+      }
+      const int pick = menus_.itemColorRandom.Range(0, static_cast<int>(regular.size()));
       stored = regular[static_cast<size_t>(pick)].ToColor();
     }
     if (menus_.prefs && stored != Color::Clear()) menus_.prefs->SetColor(key, stored);

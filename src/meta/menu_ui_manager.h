@@ -22,6 +22,7 @@
 #include "core/match_seams.h"
 #include "meta/menu_texts.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
@@ -298,6 +299,10 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   PreviewDressing preview;
   // Rewarded videos asked for by cards (the video flow pays the card it was asked for).
   int itemVideoRequests = 0;
+  // The first colours of skins are drawn from a stream of their own (seeded from the run's seed on
+  // first use), so building the cards never shifts the match's random stream.
+  Random itemColorRandom{0};
+  bool itemColorRandomSeeded = false;
   // The currency of the last not-enough offer.
   EarnType lastNotEnoughEarnType = EarnType::Coin;
 
