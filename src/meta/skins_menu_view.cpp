@@ -75,11 +75,13 @@ void ItemPageView::Build(MenuUIManager& m, UIRect* root, int count, int columns,
     s.tagIcon->preserveAspect = true;
     s.tagText = MenuWidgets::Body(s.tag, "Value", 26, Color::White(), {14, 0}, {cardSize.x - 70, 40});
     s.tagText->font = "bold";
-    s.lock = UIFactory::Image(s.button, "Lock", sprites::kPanel, {0, 0}, cardSize, {0.1f, 0.12f, 0.25f, 0.62f});
+    s.lock = UIFactory::Image(s.button, "Lock", sprites::kPanel, {0, 0}, cardSize, {0.1f, 0.12f, 0.25f, 0.42f});
     s.lock->type = UIImage::Type::Sliced;
-    UIImage* lockIcon = UIFactory::Image(s.lock, "Icon", sprites::kLock, {0, 18}, {56, 56});
+    UIImage* lockIcon = UIFactory::Image(s.lock, "Icon", sprites::kLock, {cardSize.x * 0.5f - 30, cardSize.y * 0.5f - 30}, {40, 40});
     lockIcon->preserveAspect = true;
-    s.lockText = MenuWidgets::Body(s.lock, "Level", 26, Color::White(), {0, -40}, {cardSize.x - 10, 36});
+    s.lockText = MenuWidgets::Body(s.lock, "Level", 26, Color::White(), {0, -cardSize.y * 0.5f + 26}, {cardSize.x - 10, 36});
+    s.lockText->shadow = true;
+    s.lockText->shadowColor = {0, 0, 0, 0.4f};
     s.lockText->font = "bold";
     slots.push_back(s);
   }
@@ -157,7 +159,7 @@ SkinsMenuView::SkinsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
   UIText* title = MenuWidgets::Title(root, "Title", 72, {0, -110}, {800, 100}, 0.5f, 1);
   m.texts.Bind(title, "SKINS");
   for (int k = 0; k < 8; ++k) {
-    UIButton* tab = MenuWidgets::Button(root, "Tab" + std::to_string(k), {-760, 300 - k * 88.f}, {300, 76}, MenuColors::blue,
+    UIButton* tab = MenuWidgets::Button(root, "Tab" + std::to_string(k), {-760, 230 - k * 80.f}, {300, 68}, MenuColors::blue,
                                         [&m, k] { m.ClickSkinPanelType(k); });
     if (UIText* label = dynamic_cast<UIText*>(tab->Find("Label"))) {
       label->fontSize = 32;
