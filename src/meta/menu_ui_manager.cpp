@@ -13,6 +13,9 @@
 #include "meta/flying_currencies.h"
 #include "meta/game_mode_menu_view.h"
 #include "meta/loading_menu_view.h"
+#include "meta/fonts_menu_view.h"
+#include "meta/item_in_shop.h"
+#include "meta/skins_menu_view.h"
 #include "meta/main_menu_view.h"
 #include "meta/menu_widgets.h"
 #include "meta/monster_preview_view.h"
@@ -61,6 +64,8 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   gameModeMenuView = std::make_unique<GameModeMenuView>(*this, safeAreaPanel);
   connectingMenuView = std::make_unique<ConnectingMenuView>(*this, safeAreaPanel);
   endMenuView = std::make_unique<EndMenuView>(*this, safeAreaPanel);
+  skinsMenuView = std::make_unique<SkinsMenuView>(*this, safeAreaPanel);
+  fontsMenuView = std::make_unique<FontsMenuView>(*this, safeAreaPanel);
   monsterPreview = std::make_unique<MonsterPreviewView>(*this, safeAreaPanel);
   currencyBar = std::make_unique<CurrencyBarView>(*this, safeAreaPanel);
   infoPanel = currencyBar->root;
@@ -94,8 +99,8 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   // The per-menu table: root, currency bar, common background. Menus whose views come with their
   // own work have no root yet and keep their row's flags for then.
   set(M::MainMenu, mainMenuView->root, true, true);
-  set(M::SkinsMenu, nullptr, true, true);
-  set(M::FontsMenu, nullptr, true, true);
+  set(M::SkinsMenu, skinsMenuView->root, true, true);
+  set(M::FontsMenu, fontsMenuView->root, true, true);
   set(M::SettingsMenu, nullptr, true, true);
   set(M::GameModeMenu, gameModeMenuView->root, true, true);
   set(M::EndMenu, endMenuView->root, true, true);
@@ -208,6 +213,8 @@ void MenuUIManager::HideMenu(MenuType type) {
   const size_t i = static_cast<size_t>(type);
   if (i >= menuTable.size()) return;
   openMenus[i] = false;
+  if (type == MenuType::SkinsMenu) CancelInvoke("CheckBuyButtonVideoAdsSkinsMenu");
+  if (type == MenuType::FontsMenu) CancelInvoke("CheckBuyButtonVideoAdsFontsMenu");
   if (UIRect* root = menuTable[i].root) root->SetActive(false);
 }
 
@@ -274,6 +281,7 @@ void MenuUIManager::HidePanelTweenComplete(UIRect* panel) {
 }
 
 void MenuUIManager::SetMonsterTransform(MenuType menu) {
+  CheckMonsterPreviewUsedFeature();
   if (!monsterPreview) return;
   MonsterPreviewView& p = *monsterPreview;
   p.root->SetActive(true);

@@ -22,6 +22,7 @@
 #include "core/match_seams.h"
 #include "meta/menu_texts.h"
 #include "platform/math.h"
+#include "platform/random.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
 
@@ -47,6 +48,10 @@ class RewardPanelView;
 class NotEnoughPanelView;
 class FlyingCurrencies;
 class SafeAreaSetter;
+class ItemInShop;
+class SkinsMenuView;
+class FontsMenuView;
+class Links;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -240,6 +245,109 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   int currencyLandings = 0;
   // The level-up check after an XP reward (the end-menu work answers; nothing until then).
   std::function<void(MenuType)> checkLevelUp;
+
+  // --- Skins and fonts menus (menu_ui_manager_items.cpp) ---
+  // The price display: tag and outline colours, icons and the video progress format.
+  Color coinBackgroundColorSkinsMenu{1.f, 0.78f, 0.16f, 1}, gemBackgroundColorSkinsMenu{0.27f, 0.62f, 1.f, 1},
+      videoAdsBackgroundColorSkinsMenu{0.55f, 0.33f, 0.95f, 1}, levelBackgroundColorSkinsMenu{0.45f, 0.45f, 0.52f, 1},
+      shopBackgroundColorSkinsMenu{0.98f, 0.36f, 0.55f, 1}, facebookBackgroundColorSkinsMenu{0.23f, 0.35f, 0.6f, 1},
+      instagramBackgroundColorSkinsMenu{0.85f, 0.2f, 0.5f, 1}, youtubeBackgroundColorSkinsMenu{0.9f, 0.1f, 0.1f, 1};
+  std::string coinSpriteSkinsMenu = "ui/coin", videoAdsSpriteSkinsMenu = "ui/video", gemSpriteSkinsMenu = "ui/gem",
+      shopSpriteSkinsMenu = "ui/shop", facebookSprite = "ui/facebook", instagramSprite = "ui/instagram",
+      youtubeSprite = "ui/youtube";
+  std::string skinVideoAdsTextFormat = "{0}/{1}";
+  // Social items open these pages through the device's link service (none: nothing opens, the
+  // item still unlocks).
+  Links* links = nullptr;
+  std::string facebookUrl = "https://www.facebook.com/munchora3d", instagramUrl = "https://www.instagram.com/munchora3d",
+              youtubeURL = "https://www.youtube.com/@munchora3d";
+  int32_t itemCountOnViewSkinsMenu = 8, itemCountOnViewFontsMenu = 9;
+  // Every card, in catalogue order, and the cards of each type panel.
+  std::unique_ptr<SkinsMenuView> skinsMenuView;
+  std::unique_ptr<FontsMenuView> fontsMenuView;
+  std::vector<std::unique_ptr<ItemInShop>> spawnedSkinItems, spawnedFontItems;
+  std::vector<std::vector<ItemInShop*>> panelTypeContentsSkinsMenu, panelTypeContentsFontsMenu;
+  int32_t showingCurrentIndexSkinsMenu = 0, showingCurrentIndexFontsMenu = 0;
+  int32_t currentTypePanelSkinsMenu = 0, currentTypePanelFontsMenu = 0;
+  ItemInShop* currentItemSkinsMenu = nullptr;
+  ItemInShop* currentItemFontsMenu = nullptr;
+  std::vector<ItemInShop*> currentShowingItems;
+  // What a menu's page arrows, big buy button and (skins) colour panel show; the views mirror it.
+  struct BuyButtonState {
+    bool shown = false, interactable = true, unAvailable = false;
+    bool buyPanelShown = false, customBuyPanelShown = false, sliderShown = false;
+    float sliderValue = 0, sliderMax = 1;
+    Color buyPanelColor = Color::White();
+    std::string sprite, valueText;
+  };
+  struct ItemsMenuState {
+    bool leftArrowShown = false, rightArrowShown = false;
+    BuyButtonState buyButton;
+    bool colorPanelShown = false, colorLeftArrowShown = false, colorRightArrowShown = false;
+    Color colorPreview = Color::White();
+  };
+  ItemsMenuState skinsMenuState, fontsMenuState;
+  // The monster preview's dressing.
+  struct PreviewDressing {
+    std::string skinSprite;   // the picture on the eye or on the eye-mask surface
+    bool eyeShown = true, eyeMaskShown = false;
+    Color bodyColor = Color::White();
+    FontAsset font;
+    bool blinking = false, premiumParticle = false, specialParticle = false, countryParticle = false;
+    Color particleColor = Color::White();
+  };
+  PreviewDressing preview;
+  // Rewarded videos asked for by cards (the video flow pays the card it was asked for).
+  int itemVideoRequests = 0;
+  // The first colours of skins are drawn from a stream of their own (seeded from the run's seed on
+  // first use), so building the cards never shifts the match's random stream.
+  Random itemColorRandom{0};
+  bool itemColorRandomSeeded = false;
+  // The currency of the last not-enough offer.
+  EarnType lastNotEnoughEarnType = EarnType::Coin;
+
+  void InitSkinItems();
+  void InitFontItems();
+  bool HasItemCards() const { return !spawnedSkinItems.empty() || !spawnedFontItems.empty(); }
+  void ClickSkinsButton();
+  void ClickFontsButton();
+  void ClickSkinPanelType(int index);
+  void ClickSkinsPanelArrow(int direction);
+  void ClickFontsPanelArrow(int direction);
+  void ClickItemButton(ItemInShop* pItem);
+  void ClickSkinColorPanelArrow(int pValue);
+  void ClickSkinBuyButton();
+  void ClickFontBuyButton();
+  int GetItemPanelShowingIndex(ItemType pItemType, const std::string& pUsedItemName) const;
+  int GetMaxShowingIndex(ItemType pItemType) const;
+  void CheckItemPanel(ItemType pItemType);
+  void CheckItemPanelContent(ItemType pItemType);
+  void InitItemPanelContent(ItemType pItemType);
+  void CheckItemSelectedGlow(ItemType pItemType);
+  void CheckCurrentItemPanelType(ItemType pItemType);
+  void CheckSkinTypeButton();
+  void CheckBuyButtonSkinsMenu(ItemInShop* pItem);
+  void CheckBuyButtonFontsMenu(ItemInShop* pItem);
+  void CheckColorPanelSkinsMenu();
+  void CheckMonsterPreviewUsedFeature();
+  void SetSkinMonsterPreviewSkinsMenu(const Sprite& pSkinSprite, bool pEyeMask);
+  void SetColorMonsterPreviewSkinsMenu(const std::string& pSkinName);
+  void SetNicknameMonsterPreview(const std::string& pFontName);
+  void CheckMonsterPreviewParticle(const ItemInShop* pSkinItem);
+  // The card of that name, or null.
+  ItemInShop* FindSkinCard(const std::string& itemName) const;
+  ItemInShop* FindFontCard(const std::string& itemName) const;
+  // Buying: the price display of a purchase type, the paying and the unlock tail.
+  void FillBuyButton(BuyButtonState& b, const ItemInShop& item, bool fontsMenu);
+  void BuyItem(ItemInShop& item);
+  void UnlockItem(ItemInShop& item);
+  void CountItemPurchase(ItemType type);
+  // Asks the advert flow for a rewarded video paying `item` (true when one started).
+  bool RequestItemVideo(ItemInShop& item);
+  // Whether the renderer has a picture of that name (the app wires it; none: the drawn eyes stay).
+  std::function<bool(const std::string&)> hasSprite;
+  // Puts `preview` onto the preview's view (body colour, eye or eye-mask picture, font, particles).
+  void DressMonsterPreview();
 
  private:
   Routine LoadingAnimation();

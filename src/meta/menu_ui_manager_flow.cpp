@@ -32,6 +32,10 @@ GameManager* Gm() { return GameManager::instance; }
 void MenuUIManager::Initialize() {
   CheckLocalizationTextFormat();
   if (isFirstInit) {
+    if (!HasItemCards()) {
+      InitSkinItems();
+      InitFontItems();
+    }
     UpdateNicknameTextMainMenu();
     UpdateLevelBarInfoPanel();
     if (localization) currentLanguage = localization->CurrentLanguageIndex();
@@ -190,6 +194,8 @@ void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
     return;
   }
   if (type == Menu::QuestMenu) lastMenuTypeQuestMenu = Menu::MainMenu;
+  if (type == Menu::SkinsMenu) return ClickSkinsButton();
+  if (type == Menu::FontsMenu) return ClickFontsButton();
   ShowMenu(type);
   HideMenu(Menu::MainMenu);
 }

@@ -137,6 +137,7 @@ void MenuUIManager::AnimatedCurrienciesTween(Vec2 pStartPos, Vec2 pTargetPos, Ea
 
 void MenuUIManager::ShowNotEnoughPanel(EarnType pEarnType, MenuType pCurrentMenuType) {
   currentItemsMenuType = pCurrentMenuType;
+  lastNotEnoughEarnType = pEarnType;
   if (notEnoughPanelView) {
     NotEnoughPanelView& v = *notEnoughPanelView;
     ShowPanel(notEnoughPanel);

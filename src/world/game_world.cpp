@@ -52,6 +52,7 @@ void GameWorld::BuildScreens() {
   if (ctx_) {
     menus->localization = ctx_->localization.get();
     menus->mutableLocalization = ctx_->localization.get();
+    if (ctx_->services) menus->links = ctx_->services->links.get();
     if (ctx_->services && ctx_->services->haptics) {
       Haptics* haptics = ctx_->services->haptics.get();
       MenuUIManager* m = menus.get();

@@ -12,6 +12,7 @@
 #include "meta/end_menu_view.h"
 #include "meta/flying_currencies.h"
 #include "meta/game_mode_menu_view.h"
+#include "meta/item_in_shop.h"
 #include "meta/main_menu_view.h"
 #include "meta/monster_preview_view.h"
 #include "meta/not_enough_panel_view.h"
@@ -276,8 +277,8 @@ TEST_F(MenusTest, EveryMainMenuButtonAsksForItsMenuAndAMenuWithoutAViewLeavesThe
   StepSeconds(0.5);
   MainMenuView& v = *menus().mainMenuView;
   const std::pair<UIButton*, Menu> buttons[] = {
-      {v.skinsButton, Menu::SkinsMenu},         {v.fontsButton, Menu::FontsMenu},   {v.questButton, Menu::QuestMenu},
-      {v.rankingButton, Menu::RankingMenu},     {v.shopButton, Menu::ShopMenu},     {v.dailyBonusButton, Menu::DailyBonusMenu},
+      {v.questButton, Menu::QuestMenu},         {v.rankingButton, Menu::RankingMenu},
+      {v.shopButton, Menu::ShopMenu},           {v.dailyBonusButton, Menu::DailyBonusMenu},
       {v.spinWheelButton, Menu::SpinWheelMenu}, {v.settingsButton, Menu::SettingsMenu}};
   for (const auto& [button, menu] : buttons) {
     SCOPED_TRACE(MenuUIManager::MenuName(menu));
@@ -288,6 +289,33 @@ TEST_F(MenusTest, EveryMainMenuButtonAsksForItsMenuAndAMenuWithoutAViewLeavesThe
     EXPECT_EQ(menus().currentMenuType, Menu::MainMenu);
     EXPECT_TRUE(menus().missingViewLogged[static_cast<size_t>(menu)]);
   }
+}
+
+TEST_F(MenusTest, TheSkinsAndFontsButtonsOpenTheirMenusWhereCardsAreTappedAndBackReturns) {
+  Boot();
+  StepSeconds(0.5);
+  MainMenuView& v = *menus().mainMenuView;
+  Tap(v.skinsButton);
+  StepSeconds(0.5);
+  ASSERT_TRUE(menus().IsMenuShown(Menu::SkinsMenu));
+  EXPECT_FALSE(menus().IsMenuShown(Menu::MainMenu));
+  Tap(Find("Menus/SafeArea/SkinsMenu/Tab5"));
+  StepFrames(2);
+  EXPECT_EQ(menus().currentTypePanelSkinsMenu, 5);
+  Tap(Find("Menus/SafeArea/SkinsMenu/Grid/Card1"));
+  ASSERT_TRUE(menus().currentItemSkinsMenu);
+  EXPECT_EQ(menus().currentItemSkinsMenu->skinType, SkinType::Mask);
+  Tap(Find("Menus/SafeArea/SkinsMenu/BackButton"));
+  StepSeconds(0.5);
+  EXPECT_TRUE(menus().IsMenuShown(Menu::MainMenu));
+  Tap(v.fontsButton);
+  StepSeconds(0.5);
+  ASSERT_TRUE(menus().IsMenuShown(Menu::FontsMenu));
+  Tap(Find("Menus/SafeArea/FontsMenu/Grid/Card1"));
+  ASSERT_TRUE(menus().currentItemFontsMenu);
+  EXPECT_EQ(menus().currentItemFontsMenu->name(), "Font1");
+  StepFrames(1);  // the view mirrors the menu's state each frame
+  EXPECT_TRUE(Find("Menus/SafeArea/FontsMenu/BuyButton")->activeSelf()) << "Font1 is for sale at level 1";
 }
 
 TEST_F(MenusTest, ShowMenuPutsTheLevelBarLeftOnTheMainMenuAndRightElsewhereWithTheTablesBarAndBackground) {
