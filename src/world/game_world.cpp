@@ -5,6 +5,7 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
+#include "platform/config.h"
 #include "platform/device/device_services.h"
 #include "platform/device/haptics.h"
 #include "platform/localization.h"
@@ -27,6 +28,14 @@ GameWorld::~GameWorld() {
   extraLifeMenu.reset();
   hud.reset();
   if (ctx_) ctx_->currentMenuName = nullptr;
+}
+
+bool GameWorld::Load(std::string& error) {
+  if (!MatchWorld::Load(error)) return false;
+  MetaMenuTables tables = MetaMenuTables::Defaults();
+  if (!LoadMetaMenuTables(DataPath(dataPath, "meta_menus.json"), tables, error)) return false;
+  menus->SetMetaMenuTables(tables);
+  return true;
 }
 
 void GameWorld::BuildScreens() {
