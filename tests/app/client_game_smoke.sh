@@ -15,8 +15,11 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
 fi
 
 cat >"$work/script.txt" <<SCRIPT
-# The loading sequence takes up to five seconds before the main menu shows.
-waitfor Menus/SafeArea/MainMenu/PlayButton 10
+# The loading sequence takes up to five seconds; the first launch opens the daily bonus.
+waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10
+wait 0.5
+press Menus/SafeArea/DailyBonusMenu/ClaimButton
+waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.5
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5

@@ -42,6 +42,8 @@ class QuickPlayTest : public ::testing::Test {
     o.seed = 11;
     o.seedGiven = true;
     started = host.Start(o, true);
+    // Today's daily bonus is taken: the loading ends on the main menu.
+    if (started) host.context->prefs->SetString("Last_PlayedTime", FormatDateEnUS(DateTime::Now()));
   }
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) host.Frame(1.0 / 60.0);
@@ -259,7 +261,7 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheMenus) {
   };
   std::string err;
   std::string dump = dir.str() + "/dump.json";
-  ASSERT_EQ(run("waitfor Menus/SafeArea/MainMenu/PlayButton 8\nwait 0.5\npress Menus/SafeArea/MainMenu/PlayButton\n"
+  ASSERT_EQ(run("waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10\nwait 0.5\npress Menus/SafeArea/DailyBonusMenu/ClaimButton\nwaitfor Menus/SafeArea/MainMenu/PlayButton 8\nwait 0.5\npress Menus/SafeArea/MainMenu/PlayButton\n"
                 "wait 0.5\npress Menus/SafeArea/GameModeMenu/BattleRoyaleButton\nwait 0.5\n"
                 "press Menus/Panels/TutorialPanel/CloseButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
   std::ifstream f(dump);

@@ -20,6 +20,7 @@
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "platform/config.h"
+#include "platform/format.h"
 #include "platform/device/fake_network_reachability.h"
 #include "platform/prefs.h"
 #include "support/test_world.h"
@@ -31,6 +32,8 @@ class GameFlow : public TestWorld {
   explicit GameFlow(uint64_t seed = 12345) : TestWorld(seed), world(engine, prefs, DefaultDataDir(), services.get()) {}
 
   void SetUp() override {
+    // Today's daily bonus is taken: start-up ends on the main menu (the daily-bonus tests clear it).
+    prefs.SetString("Last_PlayedTime", FormatDateEnUS(DateTime::Now()));
     std::string error;
     ASSERT_TRUE(world.Load(error)) << error;
   }
