@@ -39,9 +39,7 @@ DailyBonusMenuView::DailyBonusMenuView(MenuUIManager& m, UIRect* parent) : MenuV
   m.texts.Bind(static_cast<UIText*>(na->Find("Value")), "NO VIDEO");
   doubleButtonUnAvailablePanelDailyBonusMenu = na;
 
-  backButton = MenuWidgets::BackButton(root, [&m] {
-    m.ClickBackButton(static_cast<int>(MenuUIManager::MenuType::DailyBonusMenu));
-  });
+  backButton = MenuWidgets::BackButton(root, [&m] { m.ClickBackButtonDailyBonusMenu(); });
   nextTimePanel = MenuWidgets::Pill(root, "NextTime", sprites::kGift, {0, 80}, {720, 110}, 0.5f, 0);
   nextTimeText = static_cast<UIText*>(nextTimePanel->Find("Value"));
   nextTimeText->fontSize = 50;

@@ -275,6 +275,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   // The main menu's gift tile: the offer when one is due, else the streak with the time to the next.
   void ClickDailyBonusButtonMainMenu();
   void CheckNextTimeDailyBonusMenu();
+  // The streak view's back button: home.
+  void ClickBackButtonDailyBonusMenu();
   // The one rewarded-video request of this menu (rewired when the advertising flow changes).
   void RequestVideoDailyBonusMenu();
 

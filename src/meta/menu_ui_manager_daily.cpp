@@ -105,6 +105,12 @@ void MenuUIManager::ClickDailyBonusButtonMainMenu() {
   InvokeRepeating(kNextTimeCheck, 1.f, 1.f, [this] { CheckNextTimeDailyBonusMenu(); });
 }
 
+void MenuUIManager::ClickBackButtonDailyBonusMenu() {
+  PlayClick();
+  HideMenu(Menu::DailyBonusMenu);
+  ShowMenu(Menu::MainMenu);
+}
+
 void MenuUIManager::CheckNextTimeDailyBonusMenu() {
   if (!dailyBonusMenuView || !prefs) return;
   std::optional<DateTime> last = ParseDateEnUS(prefs->GetString(keys::kLastPlayedTime));
@@ -164,7 +170,8 @@ void MenuUIManager::ClickClaimButtonDailyBonusMenu() {
   isClaimableDailyBonusMenu = false;
   PlaySound(static_cast<int>(AudioManager::SoundType::Collect));
   prefs->SetString(keys::kLastPlayedTime, FormatDateEnUS(NowWholeSeconds()));
-  prefs->SetInt(keys::kCurrentDayValue, currentDayValue + 1);
+  // The stored day grows by one per claim without limit (readers cap it at the last day).
+  prefs->SetInt(keys::kCurrentDayValue, std::max(currentDayValue, prefs->GetInt(keys::kCurrentDayValue)) + 1);
   const size_t i = static_cast<size_t>(std::clamp<int>(currentDayValue - 1, 0,
                                                        static_cast<int>(spawnedItemsDailyBonusMenu.size()) - 1));
   Vec2 flyFrom{};

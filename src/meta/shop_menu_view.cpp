@@ -10,7 +10,7 @@
 namespace mu {
 
 namespace {
-constexpr Vec2 kCard{380, 580};
+constexpr Vec2 kCard{380, 560};
 constexpr float kSpacing = 44;
 }  // namespace
 
@@ -18,7 +18,10 @@ ShopMenuView::ShopMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
   MakeRoot(parent, "ShopMenu");
   title = MenuWidgets::Title(root, "Title", 92, {0, -150}, {800, 110}, 0.5f, 1);
   m.texts.Bind(title, "SHOP");
-  shopScrollRectShopMenu = UIFactory::HorizontalScroll(root, "Cards", {0, -95}, {1760, kCard.y + 90}, kCard, kSpacing);
+  shopScrollRectShopMenu = UIFactory::HorizontalScroll(root, "Cards", {0, -95}, {1760, kCard.y + 70}, kCard, kSpacing);
+  // As wide as the screen allows, a margin on each side.
+  shopScrollRectShopMenu->SetAnchors({0, 0.5f}, {1, 0.5f});
+  shopScrollRectShopMenu->sizeDelta = {-120, kCard.y + 70};
   shopScrollRectShopMenu->color = {0, 0, 0, 0};
   shopScrollRectShopMenu->clipChildren = true;
   backButton = MenuWidgets::BackButton(root, [&m] { m.ClickBackButton(static_cast<int>(MenuUIManager::MenuType::ShopMenu)); });

@@ -50,7 +50,7 @@ SpinWheelMenuView::SpinWheelMenuView(MenuUIManager& m, UIRect* parent) : MenuVie
   title->anchoredPosition = {-400, -170};
   m.texts.Bind(title, "SPIN WHEEL");
   buttonsPanelSpinWheelMenu = root->Add<UIRect>("ButtonsPanel");
-  buttonsPanelSpinWheelMenu->Place(1, 0.5f, {-400, -90}, {620, 420});
+  buttonsPanelSpinWheelMenu->Place(1, 0.5f, {-90, -90}, {620, 420});
   freeSpinButtonSpinWheelMenu = MenuWidgets::Button(buttonsPanelSpinWheelMenu, "FreeSpinButton", {0, 100}, {560, 160},
                                                     MenuColors::play, [&m] {
                                                       m.ClickBuySpinButton(static_cast<int>(MenuUIManager::SpinWheelBuyType::Time));
