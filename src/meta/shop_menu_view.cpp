@@ -39,18 +39,18 @@ void ShopMenuView::BuildCards(const std::vector<ShopItems>& items) {
     name->sizeDelta = {-24, -8};
     menus_.texts.Bind(name, item.title);
     // The pile: more coins for a bigger pack (one to five), fanned out over a warm glow.
-    UIImage* glow = UIFactory::Image(c.card, "Glow", sprites::kSparkle, {0, 50}, {330, 330}, {1.f, 0.85f, 0.3f, 0.6f});
+    UIImage* glow = UIFactory::Image(c.card, "Glow", sprites::kSparkle, {0, 70}, {310, 310}, {1.f, 0.85f, 0.3f, 0.6f});
     glow->raycastTarget = false;
     const int coins = std::min<int>(5, static_cast<int>(i) + 1);
     for (int k = 0; k < coins; ++k) {
       const float spread = coins == 1 ? 0 : (static_cast<float>(k) / (coins - 1) - 0.5f) * 150;
       const float lift = k % 2 ? 22.f : 0.f;
-      UIImage* coin = UIFactory::Image(c.card, "Coin" + std::to_string(k), sprites::kCoin, {spread, 40 + lift},
+      UIImage* coin = UIFactory::Image(c.card, "Coin" + std::to_string(k), sprites::kCoin, {spread, 62 + lift},
                                        {coins == 1 ? 170.f : 120.f, coins == 1 ? 170.f : 120.f});
       coin->preserveAspect = true;
     }
     const int value = item.itemValues.empty() ? 0 : item.itemValues.front().value;
-    c.itemValueText = MenuWidgets::Title(c.card, "ValueText", 72, {0, -100}, {kCard.x - 40, 84});
+    c.itemValueText = MenuWidgets::Title(c.card, "ValueText", 72, {0, -72}, {kCard.x - 40, 84});
     c.itemValueText->color = MenuColors::gold;
     c.itemValueText->shadowColor = {0.45f, 0.25f, 0.0f, 0.9f};
     c.itemValueText->text = FormatN0(value);

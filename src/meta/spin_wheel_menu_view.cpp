@@ -112,16 +112,19 @@ void SpinWheelMenuView::BuildWheel(const std::vector<SpinWheelSector>& sectors) 
                        : s.type == SpinWheelPrizeType::Coin ? sprites::kCoin
                        : s.type == SpinWheelPrizeType::Gem  ? sprites::kGem
                                                             : sprites::kStar;
-    const float iconSize = jackpot ? 76 : span < 50 ? 74 : 90;
-    UIImage* im = UIFactory::Image(prize, "Icon", icon, {0, inner * 0.5f - 70}, {iconSize, iconSize},
+    // The amount near the rim where the wedge is widest, the icon further in.
+    const float textR = inner * 0.5f - 62, iconR = inner * 0.5f - 158;
+    const float arc = 2 * textR * std::tan(span * 0.5f * 3.14159265f / 180.f) * 0.82f;
+    const float iconSize = jackpot ? 78 : span < 50 ? 70 : 84;
+    UIImage* im = UIFactory::Image(prize, "Icon", icon, {0, iconR}, {iconSize, iconSize},
                                    s.type == SpinWheelPrizeType::XP ? Color{1, 0.92f, 0.4f, 1} : Color::White());
     im->preserveAspect = true;
-    UIText* amount = MenuWidgets::Title(prize, "Amount", jackpot ? 30 : 44, {0, inner * 0.5f - 150},
-                                        {jackpot ? 110.f : 170.f, 56}, 0.5f, 0.5f);
+    UIText* amount = MenuWidgets::Title(prize, "Amount", jackpot ? 30 : 46, {0, textR}, {std::min(190.f, arc), 58},
+                                        0.5f, 0.5f);
     if (jackpot) {
       menus_.texts.Bind(amount, "JACKPOT");
     } else {
-      amount->text = s.type == SpinWheelPrizeType::XP ? std::to_string(s.amount) + " XP" : FormatN0(s.amount);
+      amount->text = FormatN0(s.amount);
     }
   }
   // Lights round the rim, and the hub.
