@@ -67,6 +67,9 @@ long long MenuUIManager::GetDateDifference() {
 }
 
 void MenuUIManager::CheckDailyBonus() {
+  // Not over a match (the command line's mode shortcut starts one before the loading ends): the
+  // offer waits for the next time the menus come home.
+  if (GameManager* gm = GameManager::instance; gm && gm->currentGameState == GameManager::GameState::Game) return;
   currentDayValue = GetCurrentDayValue();
   // Whole days, cut toward zero: 23 h back is 0 days, 25 h back is -1.
   const long long days = GetDateDifference() / kDaySeconds;

@@ -98,6 +98,8 @@ bool GameWorld::StartMatchNow(GameManager::GameMode mode) {
   gameManager->newGameMode = mode;
   gameManager->isChangingMode = true;
   menus->HideMenu(MenuUIManager::MenuType::MainMenu);
+  // The first launch's daily bonus too: the shortcut skips the menus (the offer comes back home).
+  menus->HideMenu(MenuUIManager::MenuType::DailyBonusMenu);
   gameManager->StartGame();
   return gameManager->matchesStarted > before;
 }
