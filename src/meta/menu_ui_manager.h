@@ -262,7 +262,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   std::unique_ptr<DailyBonusMenuView> dailyBonusMenuView;
   void InitDailyBonusItems();
   int GetCurrentDayValue();
-  // Seconds from the last claim to now, both read at whole seconds (negative: the clock went back).
+  // Seconds from the last claim to now, both to the whole second as the en-US text keeps them
+  // (negative: the clock went back).
   long long GetDateDifference();
   void CheckDailyBonus();
   void SetUnCollectedDailyBonusItem(int day);

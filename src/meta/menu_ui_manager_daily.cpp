@@ -26,11 +26,6 @@ using Menu = MenuUIManager::MenuType;
 constexpr long long kDaySeconds = 24 * 60 * 60;
 constexpr const char* kDoubleCheck = "CheckDoubleButtonVideoAdsDailyBonusMenu";
 constexpr const char* kNextTimeCheck = "CheckNextTimeDailyBonusMenu";
-// Now as the stored text gives it back: whole seconds.
-DateTime NowWholeSeconds() {
-  std::string text = FormatDateEnUS(DateTime::Now());
-  return ParseDateEnUS(text).value_or(DateTime::Now());
-}
 }  // namespace
 
 void MenuUIManager::InitDailyBonusItems() {
@@ -48,7 +43,7 @@ int MenuUIManager::GetCurrentDayValue() {
 }
 
 long long MenuUIManager::GetDateDifference() {
-  const DateTime now = NowWholeSeconds();
+  const DateTime now = DateTime::Now();
   if (!prefs) return 0;
   if (prefs->GetString(keys::kLastPlayedTime).empty()) {
     // A first launch counts as a long absence; a streak under way without a date as yesterday's.
@@ -117,7 +112,7 @@ void MenuUIManager::ClickBackButtonDailyBonusMenu() {
 void MenuUIManager::CheckNextTimeDailyBonusMenu() {
   if (!dailyBonusMenuView || !prefs) return;
   std::optional<DateTime> last = ParseDateEnUS(prefs->GetString(keys::kLastPlayedTime));
-  const long long left = last ? kDaySeconds - SecondsBetween(*last, NowWholeSeconds()) : 0;
+  const long long left = last ? kDaySeconds - SecondsBetween(*last, DateTime::Now()) : 0;
   dailyBonusMenuView->SetNextTime(FormatHMS(std::clamp(left, 0LL, kDaySeconds)));
 }
 
@@ -172,7 +167,7 @@ void MenuUIManager::ClickClaimButtonDailyBonusMenu() {
   }
   isClaimableDailyBonusMenu = false;
   PlaySound(static_cast<int>(AudioManager::SoundType::Collect));
-  prefs->SetString(keys::kLastPlayedTime, FormatDateEnUS(NowWholeSeconds()));
+  prefs->SetString(keys::kLastPlayedTime, FormatDateEnUS(DateTime::Now()));
   // The stored day grows by one per claim without limit (readers cap it at the last day).
   prefs->SetInt(keys::kCurrentDayValue, std::max(currentDayValue, prefs->GetInt(keys::kCurrentDayValue)) + 1);
   const size_t i = static_cast<size_t>(std::clamp<int>(currentDayValue - 1, 0,

@@ -25,10 +25,6 @@ namespace {
 using Menu = MenuUIManager::MenuType;
 constexpr const char* kRealTimeCheck = "CheckSpinWheelRealTime";
 constexpr const char* kVideoCheck = "CheckSpinWheelVideoAds";
-DateTime NowWholeSeconds() {
-  std::string text = FormatDateEnUS(DateTime::Now());
-  return ParseDateEnUS(text).value_or(DateTime::Now());
-}
 std::string TwoDigits(long long v) {
   std::string s = std::to_string(std::max(0LL, v));
   return s.size() < 2 ? "0" + s : s;
@@ -38,10 +34,10 @@ std::string TwoDigits(long long v) {
 void MenuUIManager::InitSpinWheel() {
   if (!prefs) return;
   if (prefs->GetString(keys::kLastTimeSpinWheel).empty())
-    prefs->SetString(keys::kLastTimeSpinWheel, FormatDateEnUS(AddSeconds(NowWholeSeconds(), -9 * 3600)));
+    prefs->SetString(keys::kLastTimeSpinWheel, FormatDateEnUS(AddSeconds(DateTime::Now(), -9 * 3600)));
   // A text that does not read (a damaged profile) gives the free spin at once.
   std::optional<DateTime> last = ParseDateEnUS(prefs->GetString(keys::kLastTimeSpinWheel));
-  lastSpinWheelTime = last.value_or(AddSeconds(NowWholeSeconds(), -9 * 3600));
+  lastSpinWheelTime = last.value_or(AddSeconds(DateTime::Now(), -9 * 3600));
   if (spinWheelMenuView) spinWheelMenuView->BuildWheel(spinWheelSectors);
 }
 
@@ -58,7 +54,7 @@ void MenuUIManager::ClickSpinWheelButton() {
 }
 
 void MenuUIManager::CheckSpinWheelRealTime() {
-  long long span = SecondsBetween(lastSpinWheelTime, NowWholeSeconds());
+  long long span = SecondsBetween(lastSpinWheelTime, DateTime::Now());
   // A clock set back before the last free spin waits out the 8 hours from that spin's time.
   if (span < 0) span = 0;
   const long long days = span / 86400, hours = span % 86400 / 3600, minutes = span % 3600 / 60, seconds = span % 60;
@@ -83,7 +79,7 @@ void MenuUIManager::ClickBuySpinButton(int pType) {
     // The button is disabled while the timer runs; a tap that still gets here spins nothing.
     CheckSpinWheelRealTime();
     if (!isFreeSpinAvailableSpinWheel || !prefs) return;
-    const DateTime now = NowWholeSeconds();
+    const DateTime now = DateTime::Now();
     prefs->SetString(keys::kLastTimeSpinWheel, FormatDateEnUS(now));
     lastSpinWheelTime = now;
     RotateSpinWheel();
