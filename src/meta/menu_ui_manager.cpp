@@ -7,6 +7,9 @@
 #include "core/game_manager.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
+#include "meta/daily_bonus_menu_view.h"
+#include "meta/shop_menu_view.h"
+#include "meta/spin_wheel_menu_view.h"
 #include "meta/end_menu_view.h"
 #include "meta/error_network_panel_view.h"
 #include "meta/extra_life_menu.h"
@@ -66,6 +69,9 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   endMenuView = std::make_unique<EndMenuView>(*this, safeAreaPanel);
   skinsMenuView = std::make_unique<SkinsMenuView>(*this, safeAreaPanel);
   fontsMenuView = std::make_unique<FontsMenuView>(*this, safeAreaPanel);
+  dailyBonusMenuView = std::make_unique<DailyBonusMenuView>(*this, safeAreaPanel);
+  spinWheelMenuView = std::make_unique<SpinWheelMenuView>(*this, safeAreaPanel);
+  shopMenuView = std::make_unique<ShopMenuView>(*this, safeAreaPanel);
   monsterPreview = std::make_unique<MonsterPreviewView>(*this, safeAreaPanel);
   currencyBar = std::make_unique<CurrencyBarView>(*this, safeAreaPanel);
   infoPanel = currencyBar->root;
@@ -105,13 +111,13 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   set(M::GameModeMenu, gameModeMenuView->root, true, true);
   set(M::EndMenu, endMenuView->root, true, true);
   set(M::LevelUPMenu, nullptr, false, false);
-  set(M::DailyBonusMenu, nullptr, false, true);
+  set(M::DailyBonusMenu, dailyBonusMenuView->root, false, true);
   set(M::LoadingMenu, loadingMenuView->root, false, true);
   set(M::ConnectingMenu, connectingMenuView->root, false, true);
-  set(M::SpinWheelMenu, nullptr, true, true);
+  set(M::SpinWheelMenu, spinWheelMenuView->root, true, true);
   set(M::ExtraLifeMenu, extraLifeMenu ? extraLifeMenu->root : nullptr, false, false);
   set(M::QuestMenu, nullptr, true, true);
-  set(M::ShopMenu, nullptr, true, true);
+  set(M::ShopMenu, shopMenuView->root, true, true);
   set(M::RankingMenu, nullptr, true, true);
   SpawnAnimatedCurrencies();
 }
@@ -201,6 +207,12 @@ void MenuUIManager::ShowMenu(MenuType type) {
       // picture: the shared preview would cover it, so it is posed only without that card.
       if (!extraLifeMenu) SetMonsterTransform(type);
       break;
+    case MenuType::DailyBonusMenu:
+      CancelInvoke("CheckDoubleButtonVideoAdsDailyBonusMenu");
+      CheckDoubleButtonVideoAdsDailyBonusMenu();
+      InvokeRepeating("CheckDoubleButtonVideoAdsDailyBonusMenu", 0.5f, 0.5f,
+                      [this] { CheckDoubleButtonVideoAdsDailyBonusMenu(); });
+      break;
     case MenuType::GameModeMenu:
       // Opening the mode menu means the next match sets its arena up afresh.
       if (GameManager::instance) GameManager::instance->isChangingMode = true;
@@ -216,6 +228,17 @@ void MenuUIManager::HideMenu(MenuType type) {
   if (type == MenuType::SkinsMenu) CancelInvoke("CheckBuyButtonVideoAdsSkinsMenu");
   if (type == MenuType::FontsMenu) CancelInvoke("CheckBuyButtonVideoAdsFontsMenu");
   if (UIRect* root = menuTable[i].root) root->SetActive(false);
+  switch (type) {
+    case MenuType::DailyBonusMenu:
+      CancelInvoke("CheckDoubleButtonVideoAdsDailyBonusMenu");
+      CancelInvoke("CheckNextTimeDailyBonusMenu");
+      break;
+    case MenuType::SpinWheelMenu:
+      CancelInvoke("CheckSpinWheelRealTime");
+      CancelInvoke("CheckSpinWheelVideoAds");
+      break;
+    default: break;
+  }
 }
 
 void MenuUIManager::MenuFadeTween() {

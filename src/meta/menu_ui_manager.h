@@ -21,6 +21,8 @@
 #include "core/item_data.h"
 #include "core/match_seams.h"
 #include "meta/menu_texts.h"
+#include "meta/meta_menu_tables.h"
+#include "platform/format.h"
 #include "platform/math.h"
 #include "platform/random.h"
 #include "platform/routine.h"
@@ -52,6 +54,9 @@ class ItemInShop;
 class SkinsMenuView;
 class FontsMenuView;
 class Links;
+class DailyBonusMenuView;
+class SpinWheelMenuView;
+class ShopMenuView;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -348,6 +353,88 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   std::function<bool(const std::string&)> hasSprite;
   // Puts `preview` onto the preview's view (body colour, eye or eye-mask picture, font, particles).
   void DressMonsterPreview();
+  // --- Daily bonus (menu_ui_manager_daily.cpp, daily_bonus_menu_view.h) ---
+  // One tile per price entry: what it pays and its two marks (collected, highlighted).
+  struct DailyBonusItems {
+    DailyBonusItemType itemType = DailyBonusItemType::Coin;
+    int32_t price = 0;
+    bool clearDay = false;  // the collected mark
+    bool frame = false;     // the highlight of the day to claim
+  };
+  std::vector<DailyBonusPrice> dailyBonusPricesDailyBonusMenu = MetaMenuTables::Defaults().dailyBonusPrices;
+  std::vector<DailyBonusItems> spawnedItemsDailyBonusMenu;
+  int32_t currentDayValue = 1;       // the day shown, 1-based
+  bool isDoubleDailyBonus = false;   // the next claim pays double
+  bool isClaimableDailyBonusMenu = false;  // the menu offers today's claim (not just the streak)
+  std::unique_ptr<DailyBonusMenuView> dailyBonusMenuView;
+  void InitDailyBonusItems();
+  int GetCurrentDayValue();
+  // Seconds from the last claim to now, both to the whole second as the en-US text keeps them
+  // (negative: the clock went back).
+  long long GetDateDifference();
+  void CheckDailyBonus();
+  void SetUnCollectedDailyBonusItem(int day);
+  void SetFrameDailyBonusItem(int day);
+  void SetClearDailyBonusItem(int day);
+  void CheckDoubleButtonVideoAdsDailyBonusMenu();
+  void ClickDoubleButtonDailyBonusMenu();
+  void SuccessDoubleDailyBonus();
+  void ClickClaimButtonDailyBonusMenu();
+  // The main menu's gift tile: the offer when one is due, else the streak with the time to the next.
+  void ClickDailyBonusButtonMainMenu();
+  void CheckNextTimeDailyBonusMenu();
+  // The streak view's back button: home.
+  void ClickBackButtonDailyBonusMenu();
+  // The one rewarded-video request of this menu (rewired when the advertising flow changes).
+  void RequestVideoDailyBonusMenu();
+
+  // --- Spin wheel (menu_ui_manager_wheel.cpp, spin_wheel_menu_view.h) ---
+  enum class SpinWheelBuyType : int32_t { Ads = 0, Time = 1 };
+  std::vector<SpinWheelSector> spinWheelSectors = MetaMenuTables::Defaults().spinWheelSectors;
+  std::vector<SpinWheelJackpotTier> spinWheelJackpotTiers = MetaMenuTables::Defaults().jackpotTiers;
+  float spinWheelJackpotXpUpTo = 0.35f, spinWheelJackpotGemsUpTo = 0.65f;
+  DateTime lastSpinWheelTime{};
+  bool isSpinningSpinWheel = false;
+  float lastSpinAngleSpinWheel = 0;  // the final angle of the last spin (degrees, 0..360)
+  int lastSpinDegreesSpinWheel = 0;   // how far it turned (10 x a)
+  float lastSpinSecondsSpinWheel = 0; // over how long
+  std::unique_ptr<SpinWheelMenuView> spinWheelMenuView;
+  void InitSpinWheel();
+  void ClickSpinWheelButton();
+  void CheckSpinWheelRealTime();
+  void CheckSpinWheelVideoAds();
+  void ClickBuySpinButton(int pType);
+  void SuccessSpinWheelVideoAds();
+  void RotateSpinWheel();
+  void SetButtonsInteractableSpinWheel(bool interactable);
+  void SetRandomStartRotationSpinWheel();
+  void RotatingSpinWheelComplete();
+  void SpinWheelPrize(float z);
+  // The wheel's angle now (degrees, 0 <= z < 360): the wheel image's rotation about the screen axis.
+  float SpinWheelAngle() const;
+  // The free button's text now ("FREE SPIN" or the time left) and whether it can be tapped.
+  std::string freeSpinTextSpinWheel;
+  bool isFreeSpinAvailableSpinWheel = false;
+  void RequestVideoSpinWheel();
+
+  // --- Shop (menu_ui_manager_shop.cpp, shop_menu_view.h) ---
+  std::vector<ShopItems> shopItemsShopMenu = MetaMenuTables::Defaults().shopItems;
+  std::unique_ptr<ShopMenuView> shopMenuView;
+  void InitShopMenu();
+  void ClickShopButton();
+  void ClickItemButtonShopMenu(int pIndex);
+  void CoinPackPurchasedShopMenu(const ShopItems& pItem);
+
+  // --- Reminders and the spin counter's analytics event ---
+  // The game manager schedules the reminders (SetLocalNotification(LocalNotifType)) and sends the
+  // spin counter (GA_SpinWheelCounterEvent); both come with the platform-services and services
+  // work. Every call goes through these two, which record what was asked.
+  void SetLocalNotificationMenus(int localNotifType);
+  void SendSpinWheelCounterEventMenus(int count);
+  std::vector<int> requestedReminders;     // LocalNotifType values, in order
+  std::vector<std::string> sentSpinCounters;
+  // Takes the tables read from data/meta_menus.json.
+  void SetMetaMenuTables(const MetaMenuTables& tables);
 
  private:
   Routine LoadingAnimation();

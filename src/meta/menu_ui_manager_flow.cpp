@@ -36,13 +36,17 @@ void MenuUIManager::Initialize() {
       InitSkinItems();
       InitFontItems();
     }
+    InitDailyBonusItems();
+    InitSpinWheel();
+    InitShopMenu();
     UpdateNicknameTextMainMenu();
     UpdateLevelBarInfoPanel();
     if (localization) currentLanguage = localization->CurrentLanguageIndex();
     StartRoutine(LoadingAnimation());
     return;
   }
-  // Later calls: the daily-bonus check comes with the daily bonus; the currency texts now.
+  // Later calls: the daily bonus (it may take the place of the main menu), the currency texts.
+  CheckDailyBonus();
   UpdateCoinTextInfoPanel();
   UpdateGemTextInfoPanel();
   UpdateLevelBarInfoPanel();
@@ -188,6 +192,13 @@ void MenuUIManager::ClickExitButton(int pIndex) {
 }
 
 void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
+  // The menus with their own openers.
+  switch (type) {
+    case Menu::DailyBonusMenu: ClickDailyBonusButtonMainMenu(); return;
+    case Menu::SpinWheelMenu: ClickSpinWheelButton(); return;
+    case Menu::ShopMenu: ClickShopButton(); return;
+    default: break;
+  }
   PlayClick();
   if (!HasView(type)) {
     ShowMenu(type);  // logs once; the main menu stays

@@ -194,6 +194,15 @@ std::vector<ArtSprite> ProceduralArt::GenerateMenuIcons() {
          Color::White(), 1.5f);
     add(sprites::kMenuBackdrop, std::move(im));
   }
+  {  // Pointer: a pin pointing down (the spin wheel's flapper), a hole in its head.
+    Image im(128, 160);
+    std::vector<Vec2> tip = {{22, 56}, {106, 56}, {64, 156}};
+    Fill(im, [&](float x, float y) {
+      float d = std::min(Circle(x, y, 64, 52, 44), Polygon(x, y, tip) - 2);
+      return std::max(d, -Circle(x, y, 64, 52, 14));
+    }, white);
+    add(sprites::kPointer, std::move(im));
+  }
   return out;
 }
 

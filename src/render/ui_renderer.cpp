@@ -57,6 +57,24 @@ void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
     if (tint.a <= 0.002f) return;  // a faded-out group draws nothing
   }
   UIBox r = Apply(xf, node->canvasRect());
+  const Turn outerTurn = turn_;
+  if (!(node->transform.localRotation() == Quat::Identity())) {
+    const float z = node->transform.localEulerAngles().z * (kPi / 180.f);
+    if (std::fabs(z) > 1e-6f) {
+      // turn' = turn o (rotation about the pivot c): p -> M (R (p - c) + c) + t.
+      const Vec2 c = xf(node->canvasPivot());
+      const float cs = std::cos(z), sn = std::sin(z);
+      Turn n;
+      n.on = true;
+      n.m00 = turn_.m00 * cs + turn_.m01 * sn;
+      n.m01 = -turn_.m00 * sn + turn_.m01 * cs;
+      n.m10 = turn_.m10 * cs + turn_.m11 * sn;
+      n.m11 = -turn_.m10 * sn + turn_.m11 * cs;
+      const Vec2 rc{c.x - (cs * c.x - sn * c.y), c.y - (sn * c.x + cs * c.y)};
+      n.t = {turn_.m00 * rc.x + turn_.m01 * rc.y + turn_.t.x, turn_.m10 * rc.x + turn_.m11 * rc.y + turn_.t.y};
+      turn_ = n;
+    }
+  }
   Color ownTint = tint;  // the node's own picture
   if (auto* button = dynamic_cast<UIButton*>(node)) {
     // A disabled button shows its own grey picture at full strength and fades what is on it.
@@ -97,13 +115,32 @@ void UIRenderer::DrawNode(UIRect* node, Color tint, Xf xf, Clip clip) {
     }
   }
   if (node->clipChildren) ApplyClip(clip);
+  turn_ = outerTurn;
 }
 
 void UIRenderer::QuadUV(UIBox r, float u0, float v0, float u1, float v1, Color c, float atlas) {
   // v0 is the top row of the picture; the quad's top edge is y + h.
   Vec3 p[4] = {{r.x, r.y, 0}, {r.x + r.w, r.y, 0}, {r.x + r.w, r.y + r.h, 0}, {r.x, r.y + r.h, 0}};
   Vec2 uv[4] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+  if (turn_.on)
+    for (Vec3& q : p) {
+      Vec2 t = turn_({q.x, q.y});
+      q = {t.x, t.y, 0};
+    }
   batch_.Quad(p, uv, c, atlas);
+}
+
+void UIRenderer::Triangle(const Vec3 p[3], const Vec2 uv[3], Color c, float atlas) {
+  if (!turn_.on) {
+    batch_.Triangle(p, uv, c, atlas);
+    return;
+  }
+  Vec3 q[3];
+  for (int i = 0; i < 3; ++i) {
+    Vec2 t = turn_({p[i].x, p[i].y});
+    q[i] = {t.x, t.y, 0};
+  }
+  batch_.Triangle(q, uv, c, atlas);
 }
 
 void UIRenderer::DrawImage(const UIImage& img, UIBox r, Color c, float a) {
@@ -186,7 +223,7 @@ void UIRenderer::DrawSprite(const AtlasRegion* reg, UIImage::Type type, const UI
       Vec2 p1 = edge(angles[i]), p2 = edge(angles[i + 1]);
       Vec3 tri[3] = {{ctr.x, ctr.y, 0}, {p1.x, p1.y, 0}, {p2.x, p2.y, 0}};
       Vec2 uv[3] = {uvOf(ctr), uvOf(p1), uvOf(p2)};
-      batch_.Triangle(tri, uv, c, 0);
+      Triangle(tri, uv, c, 0);
     }
     return;
   }

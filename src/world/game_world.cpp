@@ -5,6 +5,7 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
+#include "platform/config.h"
 #include "platform/device/device_services.h"
 #include "platform/device/haptics.h"
 #include "platform/localization.h"
@@ -29,6 +30,14 @@ GameWorld::~GameWorld() {
   hud.reset();
   ads->currentMenuName = nullptr;
   if (ctx_) ctx_->currentMenuName = nullptr;
+}
+
+bool GameWorld::Load(std::string& error) {
+  if (!MatchWorld::Load(error)) return false;
+  MetaMenuTables tables = MetaMenuTables::Defaults();
+  if (!LoadMetaMenuTables(DataPath(dataPath, "meta_menus.json"), tables, error)) return false;
+  menus->SetMetaMenuTables(tables);
+  return true;
 }
 
 void GameWorld::BuildScreens() {
@@ -94,6 +103,8 @@ bool GameWorld::StartMatchNow(GameManager::GameMode mode) {
   gameManager->newGameMode = mode;
   gameManager->isChangingMode = true;
   menus->HideMenu(MenuUIManager::MenuType::MainMenu);
+  // The first launch's daily bonus too: the shortcut skips the menus (the offer comes back home).
+  menus->HideMenu(MenuUIManager::MenuType::DailyBonusMenu);
   gameManager->StartGame();
   return gameManager->matchesStarted > before;
 }

@@ -31,6 +31,10 @@ class GameWorld : public MatchWorld {
             GameWorldOptions options = {});
   ~GameWorld() override;
 
+  // The match's data files, then the menus' tables (data/meta_menus.json: the daily bonus, the
+  // spin wheel and the shop).
+  bool Load(std::string& error);
+
   // The way a player starts a match: play button, mode button, the connecting screen, StartGame.
   // Steps frames until the match has started; false when it did not within a few seconds.
   bool PlayFromMenus(GameManager::GameMode mode);

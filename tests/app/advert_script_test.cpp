@@ -55,7 +55,7 @@ class AdvertScriptTest : public ::testing::Test {
 
 // The app-open advert covers the main menu 0.8 s after it shows; the game stands still behind it.
 TEST_F(AdvertScriptTest, TheAdvertScreenCoversTheMenusAndTheGameStandsStillBehindIt) {
-  ASSERT_EQ(Run("wait 6.2\n" + DumpLine("a") + "wait 2\n" + DumpLine("b") + "press Menus/SafeArea/MainMenu/PlayButton\n"), 1);
+  ASSERT_EQ(Run("wait 6.2\n" + DumpLine("a") + "wait 2\n" + DumpLine("b") + "press Menus/SafeArea/DailyBonusMenu/ClaimButton\n"), 1);
   EXPECT_NE(err.find("lands on Canvas/Advert/Blocker"), std::string::npos) << err;
   const json a = Dump("a"), b = Dump("b");
   EXPECT_EQ(a["advert"]["visible"], true);
@@ -75,7 +75,8 @@ TEST_F(AdvertScriptTest, TheAdvertScreenCoversTheMenusAndTheGameStandsStillBehin
 TEST_F(AdvertScriptTest, ARewardedVideoPaysOnlyWhenWatchedToItsEnd) {
   // The start-bigger offer of the connecting screen (the first game passes the tutorial first).
   const std::string start =
-      "wait 6.2\nadvert finish\nwait 0.3\npress Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\n"
+      "wait 6.2\nadvert finish\nwait 0.3\npress Menus/SafeArea/DailyBonusMenu/ClaimButton\n"
+      "waitfor Menus/SafeArea/MainMenu/PlayButton 3\nwait 0.3\npress Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\n"
       "press Menus/SafeArea/GameModeMenu/FFAButton\nwait 0.5\npress Menus/Panels/TutorialPanel/CloseButton\n"
       "wait 0.3\npress Menus/SafeArea/ConnectingMenu/StartBiggerButton\nwait 1\n";
   auto score = [&](const json& doc) {

@@ -105,7 +105,8 @@ TEST_F(CliTest, LanguageSafeAreaAndModeShortcutChangeTheRunAndBadValuesStopIt) {
   std::string script = (tmp.path() / "s.txt").string();
   std::string dump = (tmp.path() / "d.json").string();
   // Japanese texts, a notch of 120 pixels on the left: the menus move in by its share.
-  std::ofstream(script) << "waitfor Menus/SafeArea/MainMenu/PlayButton 10\n"
+  std::ofstream(script) << "waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10\nwait 0.5\npress Menus/SafeArea/DailyBonusMenu/ClaimButton\n"
+                           "waitfor Menus/SafeArea/MainMenu/PlayButton 10\n"
                            "expect Menus/SafeArea/MainMenu/PlayButton/Label \xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\n"
                            "dump " << dump << "\n";
   Result r = Start("--headless --seed 7 --data-dir " + userDir + " --language Japanese --safe-area 120,0,0,0 --script " +

@@ -22,6 +22,10 @@ dump $work/appopen2.json
 advert finish
 wait 0.3
 # The start-bigger offer of the connecting screen (the first game passes the tutorial first).
+# The first launch opens the daily bonus: claimed, the main menu follows.
+press Menus/SafeArea/DailyBonusMenu/ClaimButton
+waitfor Menus/SafeArea/MainMenu/PlayButton 3
+wait 0.3
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton

@@ -20,6 +20,10 @@ cat >"$work/script.txt" <<SCRIPT
 wait 10.5
 advert finish
 wait 0.5
+# The first launch opens the daily bonus: claimed, the main menu follows.
+press Menus/SafeArea/DailyBonusMenu/ClaimButton
+waitfor Menus/SafeArea/MainMenu/PlayButton 3
+wait 0.3
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton

@@ -15,11 +15,14 @@ if ! command -v xvfb-run >/dev/null 2>&1 || ! command -v Xvfb >/dev/null 2>&1; t
 fi
 
 cat >"$work/script.txt" <<SCRIPT
-# The loading sequence takes up to five seconds before the main menu shows; the app-open advert
-# covers it 0.8 s later until it is closed.
-waitfor Menus/SafeArea/MainMenu/PlayButton 10
-wait 1
+# The loading sequence takes up to five seconds; the first launch opens the daily bonus, and the
+# app-open advert covers it 0.8 s later until it is played to its end.
+waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10
+waitfor Advert 5
 advert finish
+wait 0.5
+press Menus/SafeArea/DailyBonusMenu/ClaimButton
+waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.5
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5

@@ -18,10 +18,15 @@ expect Menus/SafeArea/LoadingMenu/LoadingText LOADING...
 # Each screen fades in from the backdrop: shots wait for the fade.
 wait 0.6
 $(shot loading)
-waitfor Menus/SafeArea/MainMenu/PlayButton 10
-# The app-open advert of the start covers the main menu 0.8 s after it shows.
+# The first launch opens the daily bonus on day 1 (the app-open advert of the start covers it
+# 0.8 s later); claiming it leads to the main menu.
+waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10
 waitfor Advert 5
 advert finish
+wait 0.6
+$(shot daily)
+press Menus/SafeArea/DailyBonusMenu/ClaimButton
+waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.6
 expect Menus/SafeArea/MainMenu/PlayButton/Label PLAY
 $(shot main)
@@ -103,7 +108,7 @@ if bad:
 PY
 
 if [ "$how" = window ]; then
-  for s in loading main mode connecting match end; do
+  for s in loading daily main mode connecting match end; do
     [ -s "$work/$s.png" ] || { echo "menu_flow_smoke: FAIL: no screenshot of $s"; exit 1; }
     colours="$(convert "$work/$s.png" -format %k info:)"
     [ "$colours" -ge 300 ] || { echo "menu_flow_smoke: FAIL: the $s screen looks blank ($colours colours)"; exit 1; }

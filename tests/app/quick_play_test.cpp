@@ -42,6 +42,8 @@ class QuickPlayTest : public ::testing::Test {
     o.seed = 11;
     o.seedGiven = true;
     started = host.Start(o, true);
+    // Today's daily bonus is taken: the loading ends on the main menu.
+    if (started) host.context->prefs->SetString("Last_PlayedTime", FormatDateEnUS(DateTime::Now()));
   }
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60); ++i) host.Frame(1.0 / 60.0);
@@ -259,10 +261,12 @@ TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheMenus) {
   };
   std::string err;
   std::string dump = dir.str() + "/dump.json";
-  // The app-open advert shows over the main menu first; the script plays it to its end.
-  ASSERT_EQ(run("waitfor Menus/SafeArea/MainMenu/PlayButton 8\nwait 1\nadvert finish\nwait 0.5\n"
-                "press Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\npress Menus/SafeArea/GameModeMenu/BattleRoyaleButton\n"
-                "wait 0.5\npress Menus/Panels/TutorialPanel/CloseButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
+  // The first launch opens the daily bonus; the app-open advert covers it until played to its end.
+  ASSERT_EQ(run("waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10\nwaitfor Advert 5\nadvert finish\nwait 0.5\n"
+                "press Menus/SafeArea/DailyBonusMenu/ClaimButton\nwaitfor Menus/SafeArea/MainMenu/PlayButton 8\n"
+                "wait 0.5\npress Menus/SafeArea/MainMenu/PlayButton\nwait 0.5\n"
+                "press Menus/SafeArea/GameModeMenu/BattleRoyaleButton\nwait 0.5\n"
+                "press Menus/Panels/TutorialPanel/CloseButton\nwait 4\ndump " + dump + "\n", err), 0) << err;
   std::ifstream f(dump);
   nlohmann::json doc = nlohmann::json::parse(f);
   EXPECT_EQ(doc["state"], "Game");

@@ -20,8 +20,10 @@
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
 #include "platform/config.h"
+#include "platform/format.h"
 #include "platform/device/fake_network_reachability.h"
 #include "platform/prefs.h"
+#include "platform/device/fake_ads_sdk.h"
 #include "support/test_world.h"
 
 namespace mu::testing {
@@ -31,6 +33,8 @@ class GameFlow : public TestWorld {
   explicit GameFlow(uint64_t seed = 12345) : TestWorld(seed), world(engine, prefs, DefaultDataDir(), services.get()) {}
 
   void SetUp() override {
+    // Today's daily bonus is taken: start-up ends on the main menu (the daily-bonus tests clear it).
+    prefs.SetString("Last_PlayedTime", FormatDateEnUS(DateTime::Now()));
     std::string error;
     ASSERT_TRUE(world.Load(error)) << error;
   }
@@ -51,6 +55,16 @@ class GameFlow : public TestWorld {
   void BackToMenus() {
     world.hud->SetActive(false);
     world.menus->SetActive(true);
+  }
+
+  // A rewarded video loaded on the advertising double, or none.
+  void SetRewardedVideoReady(bool ready) { fakes.ads->SetLoaded(AdUnit::RewardedVideo, ready); }
+  // Ends the video on screen (watched to its end or closed early), lets the flow answer, and has
+  // the next video loaded at once.
+  void FinishVideo(bool watched) {
+    ASSERT_TRUE(fakes.ads->FinishAdvert(watched));
+    StepFrames(3);
+    fakes.ads->SetLoaded(AdUnit::RewardedVideo, true);
   }
 
   GameManager& gm() { return *world.gameManager; }

@@ -17,14 +17,6 @@ using Purchase = ItemData::PurchaseType;
 
 class ItemsTest : public GameFlow {
  protected:
-  // Ends the video on screen (watched to its end or closed early) and lets the flow answer; the
-  // next video is loaded at once.
-  void FinishVideo(bool watched) {
-    ASSERT_TRUE(fakes.ads->FinishAdvert(watched));
-    StepFrames(3);
-    fakes.ads->SetLoaded(AdUnit::RewardedVideo, true);
-  }
-
   void SetUp() override {
     GameFlow::SetUp();
     Boot();

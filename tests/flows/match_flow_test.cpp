@@ -35,6 +35,9 @@ TEST_P(MatchFlow, StartUpMatchDeathAndEndMenu) {
   ASSERT_EQ(gm.startUpLog.front(), "CheckGDPR");
   ASSERT_EQ(gm.startUpLog.back(), "Menu");
   world.RunSeconds(world.LoadingSeconds() + 0.05);
+  // A fresh profile: the first launch opens the daily bonus; its claim leads to the main menu.
+  ASSERT_TRUE(world.menus->IsMenuShown(Menu::DailyBonusMenu));
+  world.menus->ClickClaimButtonDailyBonusMenu();
   ASSERT_TRUE(world.menus->IsMenuShown(Menu::MainMenu));
 
   ASSERT_TRUE(world.PlayFromMenus(mode));

@@ -285,6 +285,16 @@ TEST_F(MenusTest, EveryMainMenuButtonAsksForItsMenuAndAMenuWithoutAViewLeavesThe
     menus().lastRequestedMenu = Menu::Last;
     Tap(button);
     EXPECT_EQ(menus().lastRequestedMenu, menu);
+    if (menus().HasView(menu)) {
+      // A menu with its view opens in place of the main menu; back (or away) returns.
+      EXPECT_TRUE(menus().IsMenuShown(menu));
+      EXPECT_FALSE(menus().IsMenuShown(Menu::MainMenu));
+      EXPECT_EQ(menus().currentMenuType, menu);
+      menus().HideMenu(menu);
+      menus().ShowMenu(Menu::MainMenu);
+      StepSeconds(0.5);
+      continue;
+    }
     EXPECT_TRUE(menus().IsMenuShown(Menu::MainMenu)) << "no view yet: the main menu stays";
     EXPECT_EQ(menus().currentMenuType, Menu::MainMenu);
     EXPECT_TRUE(menus().missingViewLogged[static_cast<size_t>(menu)]);

@@ -35,6 +35,7 @@ inline constexpr const char* kCart = "icon/cart";            // shop
 inline constexpr const char* kGift = "icon/gift";            // daily bonus
 inline constexpr const char* kWheel = "icon/wheel";          // spin wheel
 inline constexpr const char* kCrown = "icon/crown";
+inline constexpr const char* kPointer = "icon/pointer";       // the spin wheel's pin
 inline constexpr const char* kPalette = "icon/palette";      // skins
 inline constexpr const char* kLetters = "icon/letters";      // nickname fonts
 inline constexpr const char* kScroll = "icon/scroll";        // quests
