@@ -29,12 +29,13 @@ wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton
 wait 0.5
 press Menus/Panels/TutorialPanel/CloseButton
-wait 3
+waitfor HUD/ButtonsPanel/BoostButton 10
+wait 1
 press HUD/ButtonsPanel/BoostButton
 wait 0.7
 press HUD/ButtonsPanel/BombButton
-# The buttons wait out their cool-downs (boost 2.5 s).
-wait 2
+# The buttons wait out their cool-downs (boost 2.5 s, refreshed with the HUD's controls).
+wait 3.5
 press HUD/ButtonsPanel/BoostButton
 wait 2
 SCRIPT
