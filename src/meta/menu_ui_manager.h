@@ -37,7 +37,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   const std::vector<Sprite>* flags = nullptr;
 
   bool isFirstInit = true;
-  bool isShowGDRP = false;           // the consent question must be asked
+  // isShowGDRP (the consent question must be asked) is the match's side of the menus.
   bool isClickStartBiggerButton = false;
   bool isStartBiggerButtonShown = false;
   bool isErrorNetworkPanelShown = false;
@@ -68,6 +68,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ClickNoThanksButtonExtraLifeMenu();
   // The end-menu sequence of a finished match.
   void CheckEndMenu(float timeAlive) override;
+  // The ranking menu's tabs come with the ranking menu; until then a sign-in opens nothing.
+  void ClickPanelButtonRankingMenu(int panel) override {}
   // The consent panel or, without one, the after-consent services.
   void CheckConsentPanel();
 
