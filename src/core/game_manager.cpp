@@ -95,20 +95,20 @@ void GameManager::SetDefaultPrefs() {
 
 void GameManager::CheckGDPR() {
   startUpLog.push_back("CheckGDPR");
-  // The consent request needs the web-request service; without it no consent panel is asked for,
-  // which is what a failed request gives as well.
-  if (GetPrefInt("GDPR") != 1 && CheckInternetConnection() && debugEnabled)
-    LogDebug("GameManager", "consent requirement not requested: no consent service in this build");
+  if (GetPrefInt("GDPR") != 1 && CheckInternetConnection()) RequestConsentRequirement();
 }
 
 void GameManager::InitPlugins() {
   startUpLog.push_back("InitPlugins");
   if (AdsManager::instance) AdsManager::instance->InitAds();
   if (AnalyticsManager::instance) AnalyticsManager::instance->Initialize();
+  InitSocialKit();
+  InitPushService();
 }
 
 void GameManager::InitPluginsAfterConsent() {
   ++afterConsentCalls;
+  InitGameServices(0, nullptr);  // the silent sign-in
   if (AdsManager::instance) AdsManager::instance->ShowAppOpenAdAtStart();
 }
 

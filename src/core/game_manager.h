@@ -33,6 +33,12 @@ class Notifications;
 struct MonsterConfig;
 class BattleRoyaleArena;
 class BattleRoyaleCenterCollider;
+class GameServices;
+class WebRequest;
+class SocialKit;
+class PushService;
+class ReviewPrompt;
+enum class SignInStatus;
 
 class GameManager : public SceneObject, public AdsAnalytics {
  public:
@@ -168,6 +174,16 @@ class GameManager : public SceneObject, public AdsAnalytics {
   std::function<bool()> isNetworkReachable;
   // The device's local notifications (none in bare tests).
   Notifications* notifications = nullptr;
+  // The game-services leaderboards the match results are reported to (none in bare tests).
+  GameServices* gameServices = nullptr;
+  // The other platform services (game_manager_platform.cpp; none in bare tests).
+  WebRequest* webRequest = nullptr;
+  SocialKit* socialKit = nullptr;
+  PushService* pushService = nullptr;
+  ReviewPrompt* reviewPrompt = nullptr;
+  // Where the consent requirement is asked, and the application's push identifier (configured).
+  std::string consentConfigUrl;
+  std::string pushAppId;
 
   // --- Start-up ---
   // The creation callback, before any other: the screen stays on, 60 frames a second.
@@ -183,6 +199,29 @@ class GameManager : public SceneObject, public AdsAnalytics {
   void InitPlugins();
   void InitPluginsAfterConsent();
   void InitNotifications();
+
+  // --- Platform services (game_manager_platform.cpp) ---
+  // Replaces the reminders of the type: three daily-bonus ones 1, 2 and 5 days ahead, or two
+  // spin-wheel ones 8 and 75 hours ahead, under their configured identifiers.
+  void SetLocalNotification(LocalNotifType type);
+  void CancelLocalNotification(LocalNotifType type);
+  // Leaderboard sign-in: silent from start-up (no callback), or asked for by a ranking-menu tab,
+  // which is told about a failure through pFailMethod(true).
+  void InitGameServices(int pRankingButtonIndex, std::function<void(bool)> pFailMethod);
+  // One interactive sign-in per run.
+  void InitGameServicesManually();
+  void ProcessAuthentication(SignInStatus status);
+  // The store's in-app review; a launched review stops the rating prompts 2 s later.
+  void RequestAndroidReview();
+  void LaunchedAndroidInAppReview();
+  // Sign-in state: the ranking tab that asked, its failure callback, the one manual attempt.
+  int32_t rankingButtonIndex = 0;
+  std::function<void(bool)> signInFailCallback;
+  bool isCanAttemptManualSignIn = true;
+  // A review flow is running (its request or its launch).
+  bool isReviewFlowRunning = false;
+  // Time scale the social kit's own screen put aside while it covers the game.
+  bool isSocialKitCoveringGame = false;
 
   // --- Match lifecycle ---
   void SpawnPlayer();
@@ -341,6 +380,12 @@ class GameManager : public SceneObject, public AdsAnalytics {
   Routine DeadCameraAnimation(float timeAlive, PlayerController* killerAI);
  private:
   void SetUpBot(PlayerController* bot);
+  // Asks the consent service whether consent must be asked (an answer containing "true").
+  void RequestConsentRequirement();
+  void InitSocialKit();
+  void InitPushService();
+  // Answers of the platform services that come back after the game manager is gone are dropped.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
   void DecideSkill(SkillLevel level);
   int GetPrefInt(const std::string& key, int fallback = 0) const;
   void SetPrefInt(const std::string& key, int value);

@@ -86,6 +86,11 @@ class MenuFlow {
   virtual void ShowExtraLifeMenu() = 0;
   // The end-menu sequence of a finished match.
   virtual void CheckEndMenu(float timeAlive) = 0;
+  // A sign-in asked for by a ranking-menu tab succeeded: the menus open that tab.
+  virtual void ClickPanelButtonRankingMenu(int panel) = 0;
+
+  // Set by the game manager's consent check: the consent question must be asked.
+  bool isShowGDRP = false;
 };
 
 // Quest progress as the match reports it.
@@ -125,6 +130,7 @@ class NoMenuFlow final : public MenuFlow {
   void SetShown(bool) override {}
   void ShowExtraLifeMenu() override {}
   void CheckEndMenu(float) override {}
+  void ClickPanelButtonRankingMenu(int) override {}
 };
 
 class NoQuestProgress final : public QuestProgress {

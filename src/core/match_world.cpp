@@ -13,6 +13,7 @@
 #include "platform/app_context.h"
 #include "platform/config.h"
 #include "platform/device/device_services.h"
+#include "platform/device/game_services.h"
 #include "platform/device/network_reachability.h"
 #include "platform/engine.h"
 #include "platform/prefs.h"
@@ -90,6 +91,11 @@ void MatchWorld::Build(DeviceServices* services) {
       gm.isNetworkReachable = [net] { return net->IsReachable(); };
     }
     gm.notifications = s.notifications.get();
+    gm.gameServices = s.gameServices.get();
+    gm.webRequest = s.web.get();
+    gm.socialKit = s.social.get();
+    gm.pushService = s.push.get();
+    gm.reviewPrompt = s.review.get();
   }
 }
 

@@ -106,6 +106,8 @@ bool LoadSceneConfig(ConfigReader r, GameManager& gm, SceneCameraSettings& camer
   gm.privacyPolicyLink = r.String("links.privacyPolicy", id);
   gm.supportMailAddress = r.String("links.supportMail", id);
   gm.moreGamesLink = r.String("links.moreGames", id);
+  gm.consentConfigUrl = r.String("platformServices.consentConfigUrl", id);
+  gm.pushAppId = r.String("platformServices.pushAppId", id);
 
   if (!r.ok()) {
     error = r.error();

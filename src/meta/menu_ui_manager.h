@@ -92,7 +92,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
 
   // --- State ---
   bool isFirstInit = true;
-  bool isShowGDRP = false;           // the consent question must be asked
+  // isShowGDRP (the consent question must be asked) is the match's side of the menus.
   bool isPlayingTutorial = false;    // the tutorial was opened by the very first game-mode choice
   bool isClickStartBiggerButton = false;  // a start-bigger video is running: the match waits
   bool isStartBiggerButtonShown = false;
@@ -213,6 +213,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ClickNoThanksButtonExtraLifeMenu();
   void ShowNoThanksButtonExtraLifeMenu();
   void ClickExtraLifeButtonExtraLifeMenu();
+  // The ranking menu's tabs come with the ranking menu; until then a sign-in opens nothing.
+  void ClickPanelButtonRankingMenu(int panel) override {}
   // The consent panel or, without one, the after-consent services.
   void CheckConsentPanel();
 

@@ -210,15 +210,16 @@ namespace mu {
 
 // --- Reminders, the spin counter and the tables ---
 
+// The menus' one call site of the reminders: the game manager replaces that type's reminders.
 void MenuUIManager::SetLocalNotificationMenus(int localNotifType) {
-  // Scheduling itself (replacing that type's reminders under their identifiers) is the game
-  // manager's SetLocalNotification; this is the menus' one call site for it.
   requestedReminders.push_back(localNotifType);
+  if (GameManager* gm = GameManager::instance)
+    gm->SetLocalNotification(static_cast<GameManager::LocalNotifType>(localNotifType));
 }
 
 void MenuUIManager::SendSpinWheelCounterEventMenus(int count) {
-  // The analytics event is the game manager's GA_SpinWheelCounterEvent(count as text).
   sentSpinCounters.push_back(std::to_string(count));
+  if (GameManager* gm = GameManager::instance) gm->GA_SpinWheelCounterEvent(std::to_string(count));
 }
 
 void MenuUIManager::SetMetaMenuTables(const MetaMenuTables& tables) {

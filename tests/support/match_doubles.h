@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "core/match_seams.h"
 
@@ -83,7 +84,10 @@ class RecordingMenus : public MenuFlow {
     if (onEndMenu) onEndMenu(timeAlive);
   }
 
+  void ClickPanelButtonRankingMenu(int panel) override { rankingPanels.push_back(panel); }
+
   int initializeCount = 0, extraLifeMenus = 0, endMenus = 0;
+  std::vector<int> rankingPanels;
   bool shown = true;
   float lastTimeAlive = -1;
   // What the end menu does on the match's side, when a test needs it (statistics, skill measure).
