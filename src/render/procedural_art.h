@@ -36,9 +36,15 @@ class ProceduralArt {
   // The food field's fruit pictures ("food/Apples" ... "food/Watermelons", as data/scene.json
   // names them): a bright shape with a dark rim, so each reads on the grass at a few pixels.
   static std::vector<ArtSprite> GenerateFruit();
-  // Cartoon eyes drawn on a monster whose skin picture is not in the atlas (kMonsterEyes).
-  static Image MonsterEyes(int size);
-  static constexpr const char* kMonsterEyes = "world/eyes";
+  // Every skin picture of the catalogue (data/catalogue.json names them): the monsters' faces,
+  // glasses, masks, elite crests and country bands (skin_art.cpp).
+  static std::vector<ArtSprite> GenerateSkins();
+  // The country flags beside bots' names ("FlagGermany"...), 96 x 64.
+  static std::vector<ArtSprite> GenerateFlags();
+  // World pictures of the arena: the bomb's warning ring, the floor's tuft and flower details.
+  static std::vector<ArtSprite> GenerateWorld();
+  static constexpr const char* kBombRing = "world/bomb_ring";
+  static constexpr const char* kSpark = "fx/spark";
 };
 
 }  // namespace mu

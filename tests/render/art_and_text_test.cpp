@@ -15,7 +15,8 @@ namespace {
 TEST(ProceduralArtTest, EverySpriteIsMadePremultipliedAndFitsTheAtlas) {
   std::vector<ArtSprite> all = ProceduralArt::GenerateAll();
   std::set<std::string> names;
-  TextureAtlas atlas(1024, 1024);
+  // The sprites share the 2048 x 2048 atlas with the glyphs: they take at most its top half.
+  TextureAtlas atlas(2048, 1024);
   for (const ArtSprite& s : all) {
     names.insert(s.name);
     EXPECT_TRUE(atlas.AddNamed(s.name, s.image, s.border)) << s.name;
