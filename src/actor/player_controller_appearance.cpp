@@ -41,12 +41,12 @@ constexpr float kEatParticlePeriod = 0.1f;
 constexpr float kEyeBlinkHalf = 0.14f;
 
 // Sizes of the pictures before their part's scale (the body is 5 wide at scale 1).
-constexpr float kEyePictureSide = 2.4f;
-constexpr float kEyeMaskSide = 2.f;
+constexpr float kEyePictureSide = 2.9f;
+constexpr float kEyeMaskSide = 2.2f;
 constexpr float kShadowSide = 2.3f;
 
 // The name plate: text height per unit of the plate's scale, the gap below the body, and the flag.
-constexpr float kPlateTextPerScale = 260.f;
+constexpr float kPlateTextPerScale = 190.f;
 constexpr float kPlateGap = 0.5f;
 constexpr float kFlagWidthPerText = 1.35f;
 

@@ -93,6 +93,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
       ->type_name("FILE");
   number("--after", o.after, "Seconds before --screenshot is taken", "SECONDS", kAfter, false);
   number("--bench-frames", o.benchFrames, "Render N frames, print their timing as JSON and exit", "N", kFrames, true);
+  number("--pace-report", o.paceReport, "Run N frames at the normal pace, print the spacing of their starts as JSON and exit",
+         "N", kFrames, true);
   app.add_flag("--prefs-dump", o.prefsDump, "Print every profile key with its value as JSON and exit");
   app.add_option("--prefs-set", o.prefsSet, "Set a profile key (an integer when VALUE is one, else text) and exit")
       ->type_name("KEY=VALUE");

@@ -26,6 +26,7 @@ struct AppOptions {
   std::string screenshot; // --screenshot FILE --after SECONDS
   double after = 1.0;
   int benchFrames = 0;    // --bench-frames N: render N frames, print timing JSON, exit
+  int paceReport = 0;     // --pace-report N: run N paced frames, print their spacing as JSON, exit
 
   // Developer aids for the profile store.
   bool prefsDump = false;

@@ -143,6 +143,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.verb = ScriptCommand::Verb::Background;
       if (words.size() != 1 || !ParseFloat(words[0], c.seconds) || c.seconds < 0)
         return bad("background expects SECONDS (a number >= 0)");
+    } else if (verb == "stage") {
+      c.verb = ScriptCommand::Verb::Stage;
+      if (rest.empty()) return bad("stage expects WHAT");
+      c.text = rest;
     } else {
       return bad("unknown command '" + verb + "'");
     }
@@ -316,6 +320,12 @@ bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {
       if (!screenshot) return Fail(c, "screenshot needs the window; it is not available with --headless");
       std::string err;
       if (!screenshot(c.text, err)) return Fail(c, "screenshot: " + err);
+      return true;
+    }
+    case V::Stage: {
+      if (!stage) return Fail(c, "stage: no match to stage");
+      std::string err;
+      if (!stage(c.text, err)) return Fail(c, "stage: " + err);
       return true;
     }
     case V::Dump: {

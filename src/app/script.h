@@ -12,6 +12,8 @@
 //   advert close              press the advert's close button (before the end of a rewarded video
 //                             it pays nothing); fails while the button is not offered yet
 //   background SECONDS        the application goes to the background for SECONDS and comes back
+//   stage WHAT [ARGS]         a developer set-up of the running match (app/stage.h: mass, ghost,
+//                             bomb, skins, bigbot, rival, die, zone)
 // Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,
 // "Demo/Buttons/PlayButton". A failing line stops the script with "script:LINE: message".
 #include <functional>
@@ -27,7 +29,7 @@ class UIRect;
 struct AppContext;
 
 struct ScriptCommand {
-  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background };
+  enum class Verb { Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background, Stage };
   int line = 0;
   Verb verb = Verb::Wait;
   std::string path;   // press, expect
@@ -49,6 +51,8 @@ class ScriptRunner {
 
   // Saves a screenshot; null in headless runs, where `screenshot` fails.
   std::function<bool(const std::string& file, std::string& error)> screenshot;
+  // Runs a stage line ("mass 20000"); null where there is no match to stage.
+  std::function<bool(const std::string& line, std::string& error)> stage;
 
   // Runs the commands due in this frame (dt real seconds since the last call); false once the
   // script has finished or failed.

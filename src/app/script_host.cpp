@@ -6,6 +6,7 @@
 #include "app/quick_play.h"
 #include "app/quick_play_view.h"
 #include "app/script.h"
+#include "app/stage.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
 #include "hud/in_game_ui_manager.h"
@@ -88,6 +89,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
     }
     script = std::make_unique<ScriptRunner>(std::move(commands), *canvas, context.get());
     if (world) world->hud->developerKeys = true;
+    if (world) script->stage = [this](const std::string& line, std::string& err) { return StageMatch(*world, line, err); };
   }
   return true;
 }
