@@ -43,10 +43,11 @@ constexpr float kEyeBlinkHalf = 0.14f;
 // Sizes of the pictures before their part's scale (the body is 5 wide at scale 1).
 constexpr float kEyePictureSide = 2.9f;
 constexpr float kEyeMaskSide = 2.2f;
-constexpr float kShadowSide = 2.3f;
+constexpr float kShadowSide = 2.1f;
 
 // The name plate: text height per unit of the plate's scale, the gap below the body, and the flag.
-constexpr float kPlateTextPerScale = 190.f;
+constexpr float kPlateTextBase = 0.8f;
+constexpr float kPlateTextPerCell = 0.38f;
 constexpr float kPlateGap = 0.5f;
 constexpr float kFlagWidthPerText = 1.35f;
 
@@ -95,7 +96,7 @@ void PlayerController::AttachRenderers() {
   eyeMaskRenderer = Own<MeshRenderer>(eyeMaskGO, mesh(monster_art::FaceQuad(kEyeMaskSide)));
   crownRenderer = Own<MeshRenderer>(crownGO, mesh(kCrown));
   shadowRenderer = Own<SpriteRenderer>(shadowGO, "fx/soft_dot");
-  shadowRenderer->color = Color{0.05f, 0.12f, 0.02f, 0.38f};
+  shadowRenderer->color = Color{0.05f, 0.12f, 0.02f, 0.3f};
   shadowRenderer->size = {kShadowSide, kShadowSide};
   // The shadow lies on the floor, a little towards the light.
   shadowGO->transform.SetLocalPosition({0.15f, -0.2f, 0.02f});
@@ -311,7 +312,8 @@ void PlayerController::SetCrownTransform() {
 void PlayerController::CheckInfoCanvas() {
   float m = static_cast<float>(std::min(currentMass, config_.maxMass));
   float s = 0.005f + 0.000004f * m;
-  float text = kPlateTextPerScale * s;
+  // Text height: readable on a small monster, not a banner on a big one.
+  float text = kPlateTextBase + kPlateTextPerCell * GetCellSize();
   float bodyEdge = config_.bodyRadius * GetCellSize() * (currentCharacterType == CharacterType::Ghost ? 1.2f : 1.f);
   Vec3 p = infoCanvas->localPosition();
   infoCanvas->SetLocalPosition({p.x, -(bodyEdge + kPlateGap + 0.5f * text), 0});

@@ -17,7 +17,10 @@ namespace mu {
 QuickPlayView::QuickPlayView(GameWorld& world, UICanvas& canvas) : world_(world), canvas_(canvas) {
   Camera& cam = *world_.mainCamera;
   cam.backgroundColor = Color{0.36f, 0.70f, 0.95f, 1};
-  cam.farClip = 1000;
+  // The match camera stands 60 to 600 units from the floor: a near plane well away from the eye
+  // keeps the depth precise enough for the floor, the water and the food lying close together.
+  cam.nearClip = 5;
+  cam.farClip = 1500;
   BuildFence();
   // Late in the late update: after the monsters have moved and the game has placed its camera.
   hook_ = world_.engine.AddHook(Phase::LateUpdate, world_.mainCamera.get(), [this] { LateUpdate(); }, 900);

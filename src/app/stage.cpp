@@ -70,7 +70,7 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
     PlayerController& b = *gm.playerList[1];
     int mass = static_cast<int>(k * static_cast<float>(p->currentMass));
     float h = p->characterTransform->localScale().y;
-    Vec2 where = what == "bigbot" ? Vec2{at.x + 1, at.y - 2 * h - 1} : Vec2{at.x + 4 * h, at.y + 1};
+    Vec2 where = what == "bigbot" ? Vec2{at.x + 1, at.y - 2 * h - 1} : Vec2{at.x + 5.6f * h, at.y + 1};
     PlaceBot(b, mass, where);
   } else if (what == "die") {
     p->invincible = false;

@@ -102,7 +102,7 @@ Mesh Floor(Vec2 size, Color grass) {
         bool flower = Hash(i * 3 + t * 17, j * 19) > 0.9f;
         Color32 col = flower ? (Hash(i, t) > 0.5f ? Color32{255, 245, 250, 255} : Color32{255, 220, 80, 255})
                              : Shade(grass, 1.16f);
-        float z = -0.01f;
+        float z = -0.04f;
         AddFlat(m, {px - s, py - s * 0.4f, z}, {px + s, py - s * 0.4f, z}, {px + s * 0.2f, py + s, z}, {px - s * 0.2f, py + s, z},
                 col);
       }
