@@ -133,8 +133,7 @@ Mesh Water(Vec2 size, Vec2 floor, Color water) {
     AddFlat(m, {-a1x, -a0y, z}, {-a0x, -a0y, z}, {-a0x, a0y, z}, {-a1x, a0y, z}, b.colour);
     AddFlat(m, {a0x, -a0y, z}, {a1x, -a0y, z}, {a1x, a0y, z}, {a0x, a0y, z}, b.colour);
   }
-  // Under the floor too, so nothing shows through at its edge.
-  AddFlat(m, {-hx, -hy, 0}, {hx, -hy, 0}, {hx, hy, 0}, {-hx, hy, 0}, bands[0].colour);
+  // (Nothing under the floor itself: the ring starts at its edge, so no pixel is drawn twice.)
   m.MarkChanged();
   return m;
 }
