@@ -84,17 +84,13 @@ void PlayerController::AttachRenderers() {
     meshes_.push_back(std::make_unique<Mesh>(std::move(m)));
     return meshes_.back().get();
   };
-  // Every monster is built from the same shapes; each paints its own copies.
-  static const Mesh kBody = monster_art::MonsterBody(config_.bodyRadius);
-  static const Mesh kGhost = monster_art::GhostBody(config_.bodyRadius);
-  static const Mesh kCrown = monster_art::Crown();
-  static const Mesh kBomb = monster_art::BombCore();
-  monsterRenderer = Own<SkinnedMeshRenderer>(monsterGO, mesh(kBody));
-  ghostRenderer = Own<SkinnedMeshRenderer>(ghostGO, mesh(kGhost));
+  // Every monster is built from the same shapes (of its configured radius); each paints its own.
+  monsterRenderer = Own<SkinnedMeshRenderer>(monsterGO, mesh(monster_art::MonsterBody(config_.bodyRadius)));
+  ghostRenderer = Own<SkinnedMeshRenderer>(ghostGO, mesh(monster_art::GhostBody(config_.bodyRadius)));
   eyeRenderer = Own<SpriteRenderer>(eyeGO);
   eyeRenderer->size = {kEyePictureSide, kEyePictureSide};
   eyeMaskRenderer = Own<MeshRenderer>(eyeMaskGO, mesh(monster_art::FaceQuad(kEyeMaskSide)));
-  crownRenderer = Own<MeshRenderer>(crownGO, mesh(kCrown));
+  crownRenderer = Own<MeshRenderer>(crownGO, mesh(monster_art::Crown()));
   shadowRenderer = Own<SpriteRenderer>(shadowGO, "fx/soft_dot");
   shadowRenderer->color = Color{0.05f, 0.12f, 0.02f, 0.3f};
   shadowRenderer->size = {kShadowSide, kShadowSide};
@@ -102,7 +98,7 @@ void PlayerController::AttachRenderers() {
   shadowGO->transform.SetLocalPosition({0.15f, -0.2f, 0.02f});
 
   // The bomb: a dark ball over a red blast ring that grows with it.
-  bombRenderer = Own<MeshRenderer>(myBomb, mesh(kBomb));
+  bombRenderer = Own<MeshRenderer>(myBomb, mesh(monster_art::BombCore()));
   bombRingRenderer = Own<SpriteRenderer>(myBomb, "world/bomb_ring");
   bombRingRenderer->size = {2 * config_.bombRadius, 2 * config_.bombRadius};
   bombRingRenderer->color = Rgb(255, 60, 40, 0.8f);
