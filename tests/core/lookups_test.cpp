@@ -74,7 +74,9 @@ TEST_F(Lookups, VertexColourTablesAreBuiltFromTheMonstersMeshes) {
   // Every monster has its own copies of the same shapes.
   for (PlayerController* m : gm().playerList) {
     EXPECT_EQ(m->monsterRenderer->mesh->vertices.size(), body.vertices.size());
-    if (m != &player()) EXPECT_NE(m->monsterRenderer->mesh, &body);
+    if (m != &player()) {
+      EXPECT_NE(m->monsterRenderer->mesh, &body);
+    }
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <fstream>
 #include <map>
-#include <set>
 
 #include "render/procedural_art.h"
 
@@ -39,13 +38,15 @@ TEST(SkinArtTest, EveryCataloguePictureResolvesToArtOfItsOwn) {
   for (const ArtSprite& s : all) {
     EXPECT_TRUE(byName.emplace(s.name, &s.image).second) << s.name << " is drawn twice";
   }
-  std::set<std::vector<uint8_t>> seen;
+  std::vector<std::pair<std::string, const Image*>> seen;
   for (const std::string& name : names) {
     auto it = byName.find(name);
     ASSERT_NE(it, byName.end()) << "no art for the catalogue picture " << name;
     const Image& im = *it->second;
     EXPECT_GT(Coverage(im), name.rfind("Flag", 0) == 0 ? 0.8 : 0.12) << name << " is almost empty";
-    EXPECT_TRUE(seen.insert(im.pixels).second) << name << " looks exactly like another picture";
+    for (const auto& [other, picture] : seen)
+      EXPECT_FALSE(picture->pixels == im.pixels) << name << " looks exactly like " << other;
+    seen.emplace_back(name, &im);
   }
 }
 
