@@ -95,7 +95,9 @@ Mesh GhostBody(float r) {
     // Scallops along the tail's edge, strongest straight behind.
     float wave = 0.12f * tail * std::cos(7 * phi);
     float rr = r * (1.f + 0.45f * tail + wave) * (0.98f + 0.04f * s * s);
-    float dome = kDomeHeight * r * (1.f - 0.55f * tail);
+    // The tail lowers the dome towards the back; at the top of the head (s = 0) every column meets
+    // in one point, so the lowering fades out there.
+    float dome = kDomeHeight * r * (1.f - 0.55f * tail * s * s);
     float z = c > 0 ? -dome * std::pow(c, 0.8f) : -0.22f * r * c;
     return Vec3{rr * s * std::cos(phi) - 0.1f * r, rr * s * std::sin(phi), z};
   });
