@@ -144,7 +144,7 @@ void PlayerController::AttachRenderers() {
   // The death burst: a ring of blobs in the monster's colour, and sparks.
   deathParticle->particle = Own<ParticleSystem>(deathParticle, 48);
   deathParticle->particle->burstCount = 40;
-  deathParticle->particle->startLifetime = 0.9f;
+  deathParticle->particle->startLifetime = 0.75f;
   deathParticle->particle->startSpeed = 3.2f;
   deathParticle->particle->startSize = 0.55f;
   deathParticle->particle->duration = 0.9f;
@@ -471,8 +471,8 @@ void PlayerController::PlayDeathParticle() {
   // The burst is as big as the body was.
   float size = std::max(1.f, characterTransform->localScale().x * 2.f);
   deathParticle->transform.SetParent(&gm->deathParticlesParent->transform, true);
-  deathParticle->particle->startSize = 0.55f * size;
-  deathParticle->particle->startSpeed = 3.2f * size;
+  deathParticle->particle->startSize = 0.95f * size;
+  deathParticle->particle->startSpeed = 5.f * size;
   deathParticle->SetActive(true);
 }
 
