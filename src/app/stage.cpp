@@ -1,5 +1,6 @@
 #include "app/stage.h"
 
+#include <algorithm>
 #include <sstream>
 
 #include "actor/player_controller.h"
@@ -83,7 +84,8 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
     }
     Vec3 c = gm.safeAreaObject->transform.position();
     Vec3 s = gm.safeAreaObject->transform.lossyScale();
-    p->transform.SetPosition({c.x + 0.5f * s.x - 12, c.y, 0});
+    float x = std::min(c.x + 0.5f * s.x - 12, static_cast<float>(gm.areaRangeX[1]) - 10);
+    p->transform.SetPosition({x, c.y, 0});
   } else {
     error = "unknown stage '" + what + "'";
     return false;
