@@ -90,7 +90,7 @@ Mesh MonsterBody(float r) {
 Mesh GhostBody(float r) {
   Mesh m = Revolve(16, 48, [r](float theta, float phi) {
     float s = std::sin(theta), c = std::cos(theta);
-    float back = std::max(0.f, -std::cos(phi));          // 0 at the front .. 1 straight behind
+    float back = std::max(0.f, -std::cos(phi));  // 0 at the front .. 1 straight behind
     float tail = back * back;
     // Scallops along the tail's edge, strongest straight behind.
     float wave = 0.12f * tail * std::cos(7 * phi);

@@ -63,11 +63,14 @@ const GameManager::PlayerVertexColorData* CurrentColorVertexData(Color32 current
   GameManager* gm = GM();
   if (!gm || gm->playerVertexColors.empty()) return nullptr;
   const PlayerVertexColorData* data = &gm->playerVertexColors[0];
-  auto same = [currentColor](Color32 c) { return c.r == currentColor.r && c.g == currentColor.g && c.b == currentColor.b; };
+  auto same = [currentColor](Color32 c) {
+    return c.r == currentColor.r && c.g == currentColor.g && c.b == currentColor.b;
+  };
   bool eliteColours = currentSkinType == SkinType::Elite && gm->currentGameMode != GameMode::Teams &&
                       gm->currentGameMode != GameMode::Tag;
   const std::vector<Color32>& table = eliteColours ? gm->playerEliteColors : gm->playerColors;
-  const std::vector<PlayerVertexColorData>& prepared = eliteColours ? gm->playerVertexEliteColors : gm->playerVertexColors;
+  const std::vector<PlayerVertexColorData>& prepared =
+      eliteColours ? gm->playerVertexEliteColors : gm->playerVertexColors;
   for (size_t i = 0; i < table.size() && i < prepared.size(); ++i)
     if (same(table[i])) data = &prepared[i];
   return data;
@@ -276,7 +279,11 @@ void PlayerController::EyeTween() {
   eyeBlink_.Kill();
   Vec3 s = eyeGO->transform.localScale();
   eyeGO->transform.SetLocalScale({s.x, startEyeYScale, s.z});
-  eyeBlink_ = engine().tweens().Scale(eyeGO, Vec3{s.x, 0, s.z}, kEyeBlinkHalf).SetEase(Ease::InOutSine).SetLoops(2, LoopType::Yoyo);
+  eyeBlink_ = engine()
+                  .tweens()
+                  .Scale(eyeGO, Vec3{s.x, 0, s.z}, kEyeBlinkHalf)
+                  .SetEase(Ease::InOutSine)
+                  .SetLoops(2, LoopType::Yoyo);
 }
 
 // ---- Eye, mask and crown ----
@@ -352,7 +359,8 @@ void PlayerController::SetSortingLayers() {
     r->sortingLayer = kSortingLayerPlayer;
     r->sortingOrder = 0;
   }
-  for (MeshRenderer* r : {static_cast<MeshRenderer*>(monsterRenderer), static_cast<MeshRenderer*>(ghostRenderer), eyeMaskRenderer})
+  for (MeshRenderer* r :
+       {static_cast<MeshRenderer*>(monsterRenderer), static_cast<MeshRenderer*>(ghostRenderer), eyeMaskRenderer})
     r->sortingOrder = 0;
   crownRenderer->sortingOrder = 0;
   bombRingRenderer->sortingLayer = kSortingLayerBomb;
@@ -374,14 +382,23 @@ void PlayerController::CheckSortingOrder() {
   int skinOrder = mask ? eyeMaskRenderer->sortingOrder : eyeRenderer->sortingOrder;
   if (body->sortingOrder == n && skinOrder == n) return;
   body->sortingOrder = n;
-  if (mask) eyeMaskRenderer->sortingOrder = n;
-  else eyeRenderer->sortingOrder = n;
+  if (mask)
+    eyeMaskRenderer->sortingOrder = n;
+  else
+    eyeRenderer->sortingOrder = n;
   crownRenderer->sortingOrder = n;
   switch (currentSkinType) {
-    case SkinType::Premium: premiumParticle->renderer.sortingOrder = n; break;
-    case SkinType::Special: specialParticle->renderer.sortingOrder = n; break;
-    case SkinType::Country: countryParticle->renderer.sortingOrder = n; break;
-    default: break;
+    case SkinType::Premium:
+      premiumParticle->renderer.sortingOrder = n;
+      break;
+    case SkinType::Special:
+      specialParticle->renderer.sortingOrder = n;
+      break;
+    case SkinType::Country:
+      countryParticle->renderer.sortingOrder = n;
+      break;
+    default:
+      break;
   }
 }
 

@@ -32,10 +32,14 @@ constexpr float kSeeThroughAlpha = 0.5f;
 bool IsEnemy(const GameManager& gm, const PlayerController& self, const PlayerController& other) {
   switch (gm.currentGameMode) {
     case GameMode::FFA:
-    case GameMode::BattleRoyale: return true;
-    case GameMode::Teams: return other.currentTeamModeColor != self.currentTeamModeColor;
-    case GameMode::Tag: return other.currentTagModeColor != self.currentTagModeColor;
-    default: return false;
+    case GameMode::BattleRoyale:
+      return true;
+    case GameMode::Teams:
+      return other.currentTeamModeColor != self.currentTeamModeColor;
+    case GameMode::Tag:
+      return other.currentTagModeColor != self.currentTagModeColor;
+    default:
+      return false;
   }
 }
 
@@ -80,7 +84,7 @@ void PlayerController::CheckPlayerVertexTransparentMaterial() {
   SkinnedMeshRenderer* r = GetCurrentBodyRenderer();
   if (!gm || !r->material) return;
   Material& m = *r->material;
-  float goal = currentMaterialType == T::PlayerVertex             ? 1.f
+  float goal = currentMaterialType == T::PlayerVertex              ? 1.f
                : currentMaterialType == T::PlayerVertexTransparent ? kSeeThroughAlpha
                                                                    : m.color.a;
   m.color.a = Lerp(m.color.a, goal, Clamp01(engine().time.deltaTime * kFadeSpeed));
@@ -152,9 +156,12 @@ void PlayerController::CheckBehindObjects() {
       }
     }
   }
-  if (hidden) ChangeMeshMaterial(gm->playerVertexOutlineBlueMaterial, T::PlayerVertexOutline);
-  else if (outlining) ChangeMeshMaterial(gm->playerVertexTransparentMaterial, T::PlayerVertexTransparent);
-  else ChangeMeshMaterial(gm->playerVertexMaterial, T::PlayerVertex);
+  if (hidden)
+    ChangeMeshMaterial(gm->playerVertexOutlineBlueMaterial, T::PlayerVertexOutline);
+  else if (outlining)
+    ChangeMeshMaterial(gm->playerVertexTransparentMaterial, T::PlayerVertexTransparent);
+  else
+    ChangeMeshMaterial(gm->playerVertexMaterial, T::PlayerVertex);
 }
 
 void PlayerController::CheckGhostOverlap() {

@@ -8,8 +8,7 @@
 
 namespace mu {
 
-FollowCamera::FollowCamera(std::string objectName, SceneObject* parent)
-    : SceneObject(std::move(objectName), parent) {
+FollowCamera::FollowCamera(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   // Removed with the object.
   engine().AddHook(Phase::LateUpdate, this, [this] { Follow(engine().time.deltaTime); });
 }

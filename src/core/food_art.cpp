@@ -35,7 +35,9 @@ void Lathe(Mesh& m, int rings, int segments, const std::function<Vec2(float)>& p
     }
 }
 
-Color32 C(int r, int g, int b) { return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255}; }
+Color32 C(int r, int g, int b) {
+  return {static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b), 255};
+}
 
 // Normals pointing away from the shape's centre line.
 void Finish(Mesh& m) {
@@ -69,7 +71,9 @@ float Hash(int x, int y) {
   return static_cast<float>((h ^ (h >> 16)) & 0xffff) / 65535.f;
 }
 
-Color32 Shade(Color c, float k) { return Color32::FromColor({std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), 1}); }
+Color32 Shade(Color c, float k) {
+  return Color32::FromColor({std::min(1.f, c.r * k), std::min(1.f, c.g * k), std::min(1.f, c.b * k), 1});
+}
 
 void AddFlat(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color32 col) {
   uint32_t base = static_cast<uint32_t>(m.vertices.size());
@@ -88,7 +92,8 @@ Mesh Floor(Vec2 size, Color grass) {
   Mesh m;
   m.name = "Ground";
   const float tile = 20.f;
-  int nx = std::max(1, static_cast<int>(std::round(size.x / tile))), ny = std::max(1, static_cast<int>(std::round(size.y / tile)));
+  int nx = std::max(1, static_cast<int>(std::round(size.x / tile))),
+      ny = std::max(1, static_cast<int>(std::round(size.y / tile)));
   float tx = size.x / nx, ty = size.y / ny;
   for (int j = 0; j < ny; ++j)
     for (int i = 0; i < nx; ++i) {
@@ -103,8 +108,8 @@ Mesh Floor(Vec2 size, Color grass) {
         Color32 col = flower ? (Hash(i, t) > 0.5f ? Color32{255, 245, 250, 255} : Color32{255, 220, 80, 255})
                              : Shade(grass, 1.16f);
         float z = -0.04f;
-        AddFlat(m, {px - s, py - s * 0.4f, z}, {px + s, py - s * 0.4f, z}, {px + s * 0.2f, py + s, z}, {px - s * 0.2f, py + s, z},
-                col);
+        AddFlat(m, {px - s, py - s * 0.4f, z}, {px + s, py - s * 0.4f, z}, {px + s * 0.2f, py + s, z},
+                {px - s * 0.2f, py + s, z}, col);
       }
     }
   m.MarkChanged();
@@ -115,7 +120,10 @@ Mesh Water(Vec2 size, Vec2 floor, Color water) {
   Mesh m;
   m.name = "Water";
   // Bands outwards from the floor's edge: beach, shallow, then deeper water.
-  struct Band { float from, to; Color32 colour; };
+  struct Band {
+    float from, to;
+    Color32 colour;
+  };
   const float beach = 7.f;
   const Band bands[] = {{0, beach, Color32{238, 214, 160, 255}},
                         {beach, beach + 10, Shade(water, 1.22f)},
@@ -144,17 +152,23 @@ bool Make(std::string_view name, float size, Mesh& m) {
   float r = size * 0.5f;
   if (name == "Burger") {
     // Bun, cheese, patty, lettuce, bun; stacked from the floor towards the camera.
-    struct Layer { float z0, z1, rr, round; Color32 c; };
-    const Layer layers[] = {{0.1f, -0.25f, 0.92f, 0.3f, C(214, 140, 60)},  {-0.25f, -0.42f, 1.0f, 0.2f, C(80, 180, 60)},
-                            {-0.42f, -0.7f, 0.95f, 0.3f, C(110, 60, 35)}, {-0.7f, -0.8f, 1.02f, 0.1f, C(255, 200, 40)},
+    struct Layer {
+      float z0, z1, rr, round;
+      Color32 c;
+    };
+    const Layer layers[] = {{0.1f, -0.25f, 0.92f, 0.3f, C(214, 140, 60)},
+                            {-0.25f, -0.42f, 1.0f, 0.2f, C(80, 180, 60)},
+                            {-0.42f, -0.7f, 0.95f, 0.3f, C(110, 60, 35)},
+                            {-0.7f, -0.8f, 1.02f, 0.1f, C(255, 200, 40)},
                             {-0.8f, -1.3f, 0.95f, 0.9f, C(230, 150, 60)}};
     for (const Layer& l : layers)
-      Lathe(m, 12, 24, [&](float t) { return Puck(t, l.rr * r, l.z0 * r, l.z1 * r, l.round); },
-            [&](float t, float phi) {
-              // Sesame seeds on the top bun.
-              if (l.round > 0.5f && t < 0.25f && std::sin(phi * 7) * std::cos(t * 40) > 0.8f) return C(255, 245, 210);
-              return l.c;
-            });
+      Lathe(
+          m, 12, 24, [&](float t) { return Puck(t, l.rr * r, l.z0 * r, l.z1 * r, l.round); },
+          [&](float t, float phi) {
+            // Sesame seeds on the top bun.
+            if (l.round > 0.5f && t < 0.25f && std::sin(phi * 7) * std::cos(t * 40) > 0.8f) return C(255, 245, 210);
+            return l.c;
+          });
   } else if (name == "Donut") {
     const int rings = 18, segs = 28;
     float R = 0.62f * r, tube = 0.36f * r;
@@ -179,41 +193,50 @@ bool Make(std::string_view name, float size, Mesh& m) {
         m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
       }
   } else if (name == "Cake") {
-    Lathe(m, 12, 28, [&](float t) { return Puck(t, 0.85f * r, 0.1f * r, -0.9f * r, 0.25f); },
-          [&](float t, float phi) {
-            if (t < 0.3f) return C(255, 250, 240);                       // cream top
-            if (t < 0.42f) return std::sin(phi * 9) > 0 ? C(255, 250, 240) : C(255, 190, 200);  // drips
-            return (static_cast<int>(t * 12) % 2) ? C(255, 214, 120) : C(250, 150, 170);   // layers
-          });
+    Lathe(
+        m, 12, 28, [&](float t) { return Puck(t, 0.85f * r, 0.1f * r, -0.9f * r, 0.25f); },
+        [&](float t, float phi) {
+          if (t < 0.3f) return C(255, 250, 240);                                              // cream top
+          if (t < 0.42f) return std::sin(phi * 9) > 0 ? C(255, 250, 240) : C(255, 190, 200);  // drips
+          return (static_cast<int>(t * 12) % 2) ? C(255, 214, 120) : C(250, 150, 170);        // layers
+        });
     // A cherry on top.
-    Lathe(m, 8, 12, [&](float t) {
-      float a = t * kPi;
-      return Vec2{0.2f * r * std::sin(a), -0.95f * r - 0.2f * r * std::cos(a)};
-    }, [](float, float) { return C(220, 20, 50); });
+    Lathe(
+        m, 8, 12,
+        [&](float t) {
+          float a = t * kPi;
+          return Vec2{0.2f * r * std::sin(a), -0.95f * r - 0.2f * r * std::cos(a)};
+        },
+        [](float, float) { return C(220, 20, 50); });
   } else if (name == "Pizza") {
-    Lathe(m, 10, 32, [&](float t) { return Puck(t, r, 0.1f * r, -0.2f * r, 0.5f); },
-          [&](float t, float phi) {
-            if (t < 0.12f) {
-              // Pepperoni spots on the cheese.
-              float u = t / 0.12f;
-              bool spot = std::sin(phi * 5) * std::sin(u * 9) > 0.55f;
-              return spot ? C(200, 50, 40) : C(255, 205, 70);
-            }
-            return C(220, 150, 70);  // the crust
-          });
+    Lathe(
+        m, 10, 32, [&](float t) { return Puck(t, r, 0.1f * r, -0.2f * r, 0.5f); },
+        [&](float t, float phi) {
+          if (t < 0.12f) {
+            // Pepperoni spots on the cheese.
+            float u = t / 0.12f;
+            bool spot = std::sin(phi * 5) * std::sin(u * 9) > 0.55f;
+            return spot ? C(200, 50, 40) : C(255, 205, 70);
+          }
+          return C(220, 150, 70);  // the crust
+        });
   } else if (name == "GhostBonus") {
     // A small pale ghost: a round head on a skirt with scallops, dark eyes painted in.
-    Lathe(m, 16, 32, [&](float t) {
-      float a = t * kPi;
-      float rr = r * (t < 0.5f ? std::sin(a) : 1.f - 0.1f * (t - 0.5f));
-      float z = t < 0.5f ? -1.5f * r * std::cos(a) * 0.9f - 0.3f * r : -0.3f * r + (t - 0.5f) * 0.8f * r;
-      return Vec2{std::max(0.01f, rr), z};
-    }, [&](float t, float phi) {
-      // Two eyes on the side that faces the camera's bottom edge.
-      float dy = std::sin(phi) + 1;  // near 0 at phi = -90 degrees
-      bool eye = t > 0.22f && t < 0.36f && dy < 0.4f && std::fabs(std::cos(phi)) > 0.12f;
-      return eye ? C(40, 40, 70) : C(235, 240, 255);
-    }, [](float t, float phi) { return t > 0.8f ? 1.f + 0.12f * std::cos(phi * 8) : 1.f; });
+    Lathe(
+        m, 16, 32,
+        [&](float t) {
+          float a = t * kPi;
+          float rr = r * (t < 0.5f ? std::sin(a) : 1.f - 0.1f * (t - 0.5f));
+          float z = t < 0.5f ? -1.5f * r * std::cos(a) * 0.9f - 0.3f * r : -0.3f * r + (t - 0.5f) * 0.8f * r;
+          return Vec2{std::max(0.01f, rr), z};
+        },
+        [&](float t, float phi) {
+          // Two eyes on the side that faces the camera's bottom edge.
+          float dy = std::sin(phi) + 1;  // near 0 at phi = -90 degrees
+          bool eye = t > 0.22f && t < 0.36f && dy < 0.4f && std::fabs(std::cos(phi)) > 0.12f;
+          return eye ? C(40, 40, 70) : C(235, 240, 255);
+        },
+        [](float t, float phi) { return t > 0.8f ? 1.f + 0.12f * std::cos(phi * 8) : 1.f; });
   } else {
     return false;
   }

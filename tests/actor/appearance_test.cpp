@@ -64,11 +64,16 @@ TEST_F(AppearanceTest, BodiesArePaintedFromTheColourTablesAndEliteTeamsTakeTheTe
   gm.playerEliteColors = {kElite};
   gm.InitPlayerVertexColors();
   PlayerController& b = bot(1);
-  struct Case { GameMode mode; SkinType skin; Color32 colour; Color32 painted; };
+  struct Case {
+    GameMode mode;
+    SkinType skin;
+    Color32 colour;
+    Color32 painted;
+  };
   const Case cases[] = {
       {GameMode::FFA, SkinType::Classic, kGreen, kGreen},
-      {GameMode::FFA, SkinType::Elite, kElite, kElite},       // the elite table in the free modes
-      {GameMode::Teams, SkinType::Elite, kRed, kRed},         // the team colour from the monster table
+      {GameMode::FFA, SkinType::Elite, kElite, kElite},  // the elite table in the free modes
+      {GameMode::Teams, SkinType::Elite, kRed, kRed},    // the team colour from the monster table
       {GameMode::Tag, SkinType::Elite, kPurple, kPurple},
       {GameMode::FFA, SkinType::Classic, Color32{1, 2, 3, 255}, kYellow},  // in no table: the first entry
   };
@@ -119,7 +124,8 @@ TEST_F(AppearanceTest, EatParticlesStopAtHalfOfMaxMassAndComeAtMostEveryTenthOfA
   PlayerController& p = player();
   StartLife(p);
   auto active = [&] {
-    return std::count_if(p.eatParticleGOs.begin(), p.eatParticleGOs.end(), [](SceneObject* o) { return o->activeSelf(); });
+    return std::count_if(p.eatParticleGOs.begin(), p.eatParticleGOs.end(),
+                         [](SceneObject* o) { return o->activeSelf(); });
   };
   // Eating goes through the contacts: the particle only below half of maxMass.
   p.currentMass = p.config().maxMass / 2 - 1;
@@ -151,7 +157,8 @@ TEST_F(AppearanceTest, EatenFoodPopsOnlyBelowHalfOfMaxMass) {
     food.SetActive(true);
     p.OnTriggerEnter(*p.thisCollider, trigger);
     EXPECT_FALSE(food.activeSelf()) << "eaten at " << mass;
-    return std::count_if(p.eatParticleGOs.begin(), p.eatParticleGOs.end(), [](SceneObject* o) { return o->activeSelf(); });
+    return std::count_if(p.eatParticleGOs.begin(), p.eatParticleGOs.end(),
+                         [](SceneObject* o) { return o->activeSelf(); });
   };
   EXPECT_EQ(eatAt(p.config().maxMass / 2 - 100), 1);
   EXPECT_EQ(eatAt(p.config().maxMass / 2), 0);
@@ -161,7 +168,10 @@ TEST_F(AppearanceTest, EatenFoodPopsOnlyBelowHalfOfMaxMass) {
 TEST_F(AppearanceTest, CameraDistanceGrowsWithMassUpToMaxMass) {
   PlayerController& p = player();
   StartLife(p);
-  struct Case { int mass; float z, y; };
+  struct Case {
+    int mass;
+    float z, y;
+  };
   const Case cases[] = {{0, 62, 31}, {10000, 217, 100}};
   for (const Case& c : cases) {
     p.currentMass = c.mass;
@@ -210,7 +220,11 @@ TEST_F(AppearanceTest, ABigBotBelowThePlayerTurnsSeeThroughFromAboutOneAndAHalfT
   PlayerController& p = Place(player(), 1000, {0, 0});
   PlayerController& b = bot(1);
   ParkTheRest({&p, &b});
-  struct Case { GameMode mode; float times; bool seeThrough; };
+  struct Case {
+    GameMode mode;
+    float times;
+    bool seeThrough;
+  };
   const Case cases[] = {{GameMode::FFA, 1.5f, false}, {GameMode::FFA, 1.7f, true}, {GameMode::Teams, 1.7f, true}};
   for (const Case& c : cases) {
     gm.currentGameMode = c.mode;
@@ -253,8 +267,13 @@ TEST_F(AppearanceTest, SmallRivalsNearThePlayerGetTheYellowOutlineAndThePlayerFa
   PlayerController& p = Place(player(), 10000, {0, 0});
   PlayerController& b = bot(1);
   ParkTheRest({&p, &b});
-  struct Case { GameMode mode; float times; bool sameTeam; bool outlined; };
-  const Case cases[] = {{GameMode::FFA, 0.3f, false, true},  {GameMode::FFA, 0.4f, false, false},
+  struct Case {
+    GameMode mode;
+    float times;
+    bool sameTeam;
+    bool outlined;
+  };
+  const Case cases[] = {{GameMode::FFA, 0.3f, false, true},   {GameMode::FFA, 0.4f, false, false},
                         {GameMode::FFA, 0.15f, false, false}, {GameMode::Teams, 0.3f, true, false},
                         {GameMode::Teams, 0.3f, false, true}, {GameMode::Tag, 0.3f, true, false}};
   for (const Case& c : cases) {
@@ -265,8 +284,8 @@ TEST_F(AppearanceTest, SmallRivalsNearThePlayerGetTheYellowOutlineAndThePlayerFa
     Place(b, static_cast<int>(c.times * 10000), {2, 1});
     p.CheckBehindObjects();
     EXPECT_EQ(BodyMaterial(b), c.outlined ? &yellow : &plain) << c.times << " mode " << static_cast<int>(c.mode);
-    EXPECT_EQ(p.currentMaterialType, c.outlined ? PlayerVertexMaterialType::PlayerVertexTransparent
-                                                : PlayerVertexMaterialType::PlayerVertex);
+    EXPECT_EQ(p.currentMaterialType,
+              c.outlined ? PlayerVertexMaterialType::PlayerVertexTransparent : PlayerVertexMaterialType::PlayerVertex);
   }
 }
 

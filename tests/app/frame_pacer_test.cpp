@@ -17,7 +17,16 @@ struct FakeClock {
 
 TEST(FramePacerTest, FramesEndOnAnEvenScheduleThoughSleepOvershoots) {
   FakeClock c;
-  FramePacer pacer(1.0 / 60, [&] { c.t += 1e-5; return c.t; }, [&](double s) { ++c.sleeps; c.t += s + c.oversleep; });
+  FramePacer pacer(
+      1.0 / 60,
+      [&] {
+        c.t += 1e-5;
+        return c.t;
+      },
+      [&](double s) {
+        ++c.sleeps;
+        c.t += s + c.oversleep;
+      });
   std::vector<double> ends;
   for (int i = 0; i < 120; ++i) {
     c.t += 0.004 + (i % 7) * 0.0015;  // uneven work of 4 to 13 ms
@@ -31,7 +40,13 @@ TEST(FramePacerTest, FramesEndOnAnEvenScheduleThoughSleepOvershoots) {
 TEST(FramePacerTest, ALateFrameRestartsTheScheduleInsteadOfRushing) {
   FakeClock c;
   c.oversleep = 0;
-  FramePacer pacer(1.0 / 60, [&] { c.t += 1e-5; return c.t; }, [&](double s) { c.t += s; });
+  FramePacer pacer(
+      1.0 / 60,
+      [&] {
+        c.t += 1e-5;
+        return c.t;
+      },
+      [&](double s) { c.t += s; });
   pacer.Wait();
   c.t += 0.1;  // a long hitch
   pacer.Wait();

@@ -19,7 +19,8 @@ std::vector<std::string> CataloguePictures() {
   nlohmann::json cat = nlohmann::json::parse(f, nullptr, true, /*ignore_comments=*/true);
   std::vector<std::string> names;
   for (const auto& group : cat.at("skins"))
-    for (const auto& item : group.at("items")) names.push_back(item.value("sprite", item.at("name").get<std::string>()));
+    for (const auto& item : group.at("items"))
+      names.push_back(item.value("sprite", item.at("name").get<std::string>()));
   for (const auto& flag : cat.at("flags")) names.push_back(flag.get<std::string>());
   return names;
 }
