@@ -110,6 +110,10 @@ void PlayerController::BuildParts() {
   ghostGO->SetActive(false);
   eyeMonsterParent = &MakePart("EyeMonsterParent", monsterGO)->transform;
   eyeGhostParent = &MakePart("EyeGhostParent", ghostGO)->transform;
+  // The character turns its +x towards the heading; the face pictures look up their +y, so the
+  // parents of eye, mask and crown turn a quarter to put the face's top at the front.
+  eyeMonsterParent->SetLocalEulerAngles({0, 0, -90});
+  eyeGhostParent->SetLocalEulerAngles({0, 0, -90});
 
   eyeGO = MakePart("Eye", monsterGO);
   eyeMaskGO = MakePart("EyeMask", monsterGO);
@@ -167,33 +171,6 @@ void PlayerController::BuildParts() {
     p->SetActive(false);
     eatParticleGOs.push_back(p);
   }
-}
-
-// The drawing data of every part. Meshes, sprites and particle looks are plain placeholders here;
-// the monster's appearance paints and dresses them.
-void PlayerController::AttachRenderers() {
-  auto mesh = [&](Mesh m) {
-    meshes_.push_back(std::make_unique<Mesh>(std::move(m)));
-    return meshes_.back().get();
-  };
-  monsterRenderer = Own<SkinnedMeshRenderer>(monsterGO, mesh(Mesh::Sphere(config_.bodyRadius)));
-  ghostRenderer = Own<SkinnedMeshRenderer>(ghostGO, mesh(Mesh::Sphere(config_.bodyRadius)));
-  eyeRenderer = Own<SpriteRenderer>(eyeGO);
-  eyeMaskRenderer = Own<MeshRenderer>(eyeMaskGO, mesh(Mesh::Quad({1, 1})));
-  crownRenderer = Own<MeshRenderer>(crownGO, mesh(Mesh::Cylinder(0.6f, 0.5f)));
-  shadowRenderer = Own<SpriteRenderer>(shadowGO, "ui/circle");
-  shadowRenderer->color = Color{0, 0, 0, 0.25f};
-  premiumParticle = Own<ParticleSystem>(premiumParticleGO);
-  specialParticle = Own<ParticleSystem>(specialParticleGO);
-  countryParticle = Own<ParticleSystem>(countryParticleGO);
-  for (SceneObject* p : eatParticleGOs) eatParticles.push_back(Own<ParticleSystem>(p, 16));
-  deathParticle->particle = Own<ParticleSystem>(deathParticle, 48);
-  thisTrailRenderer = Own<TrailRenderer>(this);
-  thisTrailRenderer->time = config_.trailTime;
-  thisTrailRenderer->emitting = false;
-  thisTrailRenderer->enabled = false;
-  nickNameText = Own<TextRenderer>(infoCanvas->owner());
-  flagImage = Own<SpriteRenderer>(flagGO);
 }
 
 // The physics body with its collider, the bomb's own trigger body and the centre trigger.
@@ -457,8 +434,8 @@ void PlayerController::Initialize() {
     ChangeNickNameText();
     rotationSpeed = kPlayerRotationSpeed;
     if (MatchHud* hud = Hud()) hud->isExit = false;
-    // The see-through checks (CheckBehindObjects every 0.2 s, CheckGhostOverlap every 0.5 s) are
-    // scheduled here once they draw something; until then nothing runs for them.
+    InvokeRepeating("CheckBehindObjects", 0.2f, 0.2f, [this] { CheckBehindObjects(); });
+    InvokeRepeating("CheckGhostOverlap", 0.5f, 0.5f, [this] { CheckGhostOverlap(); });
     shieldTime = kPlayerShieldTime;
   }
 
@@ -626,6 +603,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
   eyeMaskRenderer->tint = eyeMaskMaterialPropertyBlock.color;
   currentMaterialType = PlayerVertexMaterialType::PlayerVertex;
   monsterMaterial = ghostMaterial = gm ? gm->playerVertexMaterial : nullptr;
+  monsterRenderer->material = ghostRenderer->material = monsterMaterial;
   SetBodyColliderEnabled(true);
 }
 
@@ -734,184 +712,11 @@ void PlayerController::DisableTrail() {
   isTrailEmitting = false;
   thisTrailRenderer->emitting = thisTrailRenderer->enabled = false;
 }
-void PlayerController::CheckCameraSize() {}
 
 // ---- Eating, damage, ghost and shield: player_controller_contacts.cpp ----
 
-// ---- Appearance ----
-
-void PlayerController::ChangeSkin(const Sprite& skinSprite, SkinType skinType, bool eyeMask) {
-  if (skinType == SkinType::Mask || (skinType == SkinType::Country && eyeMask)) {
-    eyeMaskMaterialPropertyBlock.mainTex = skinSprite.name;
-    currentSkinRenderer = SkinRenderer::EyeMask;
-  } else {
-    eyeSpriteName = skinSprite.name;
-    eyeRenderer->sprite = skinSprite.name;
-    currentSkinRenderer = SkinRenderer::Eye;
-  }
-  currentSkinType = skinType;
-}
-
-void PlayerController::ChangeNickNameFont(const FontAsset& font) {
-  if (nickNameFontName == font.name) return;
-  nickNameFontName = font.name;
-  nickNameText->font = font.name;
-}
-
-void PlayerController::ChangeFlag(int32_t index) {
-  GameManager* gm = GM();
-  const std::vector<Sprite>* flags = gm && gm->catalogue ? &gm->catalogue->flags : nullptr;
-  int count = flags ? static_cast<int>(flags->size()) : 0;
-  if (index == -1 && count > 0) index = engine().random.Range(0, count);
-  flagIndex = index;
-  if (index >= 0 && index < count) flagImage->sprite = (*flags)[index].name;
-}
-
-void PlayerController::ChangeMeshMaterial(Material* material, PlayerVertexMaterialType type) {
-  currentMaterialType = type;
-  monsterMaterial = ghostMaterial = material;
-}
-
-Bounds3 PlayerController::GetMeshBounds() const {
-  float r = config_.bodyRadius * characterTransform->localScale().x;
-  return {transform.position(), {2 * r, 2 * r, 2 * r}};
-}
-
-void PlayerController::CreateMesh() {}
-
-void PlayerController::SetEyeMaskMaterialPropertyBlock() {
-  eyeMaskMaterialPropertyBlock = EyeMaskPropertyBlock{};
-  eyeMaskRenderer->tint = eyeMaskMaterialPropertyBlock.color;
-}
-
-void PlayerController::SetSkinRenderer() {
-  bool mask = currentSkinRenderer == SkinRenderer::EyeMask;
-  SetPartActive(eyeGO, !mask);
-  SetPartActive(eyeMaskGO, mask);
-}
-
-// Skin particles and timers of this life's skin type.
-void PlayerController::SetSkinType() {
-  Color c = currentColor.ToColor();
-  switch (currentSkinType) {
-    case SkinType::Moving:
-      eyeAnimTimer = 1;
-      break;
-    case SkinType::Premium:
-      premiumParticleTimer = 2;
-      premiumParticle->startColor = GameManager::GetPremiumParticleColor(c);
-      SetPartActive(premiumParticleGO, true);
-      break;
-    case SkinType::Special:
-      specialParticle->startColor = GameManager::GetSpecialParticleColor(c);
-      SetPartActive(specialParticleGO, true);
-      specialParticle->Play();
-      break;
-    case SkinType::Country:
-      SetPartActive(countryParticleGO, true);
-      countryParticle->Play();
-      break;
-    default:
-      break;
-  }
-}
-void PlayerController::InitMeshColors() {}
-void PlayerController::SetSortingLayers() {}
-
-void PlayerController::SetEyeTransform() {
-  bool ghost = currentCharacterType == CharacterType::Ghost;
-  Transform* parent = ghost ? eyeGhostParent : eyeMonsterParent;
-  if (currentSkinRenderer == SkinRenderer::Eye) {
-    const PartTransformValues& v = ghost ? config_.eyeGhostTransformValues : config_.eyeMonsterTransformValues;
-    PlacePart(eyeGO, parent, v);
-    startEyeYScale = v[2].y;
-  } else {
-    PlacePart(eyeMaskGO, parent, ghost ? config_.eyeMaskGhostTransformValues : config_.eyeMaskMonsterTransformValues);
-  }
-  eyeAnimTimer = 1;
-}
-
-void PlayerController::SetCrownTransform() {
-  bool ghost = currentCharacterType == CharacterType::Ghost;
-  PlacePart(crownGO, ghost ? eyeGhostParent : eyeMonsterParent,
-            ghost ? config_.crownGhostTransformValues : config_.crownMonsterTransformValues);
-}
-
-void PlayerController::CheckInfoCanvas() {
-  float m = static_cast<float>(std::min(currentMass, config_.maxMass));
-  Vec3 p = infoCanvas->localPosition();
-  infoCanvas->SetLocalPosition({p.x, -5.f - std::trunc(0.005f * m), 0});
-  float s = 0.005f + 0.000004f * m;
-  infoCanvas->SetLocalScale({s, s, s});
-}
-
-void PlayerController::CheckShadow() {
-  float s = 2.6f * GetCellSize();
-  shadowRenderer->owner->transform.SetLocalScale({s, s, s});
-}
-
-// The player's size picks how much food stays drawn: four stages by the share of maxMass. A mass
-// exactly on a band edge keeps the stage it had.
-void PlayerController::CheckFoodMeshVisible() {
-  float big = static_cast<float>(config_.maxMass), m = static_cast<float>(currentMass);
-  float stage = currentFoodVisibleStage, factor = 0;
-  if (stage != 1 && m < 0.5f * big) {
-    stage = 1, factor = 1;
-  } else if (stage != 2 && m > 0.5f * big && m < 0.6f * big) {
-    stage = 2, factor = 1.8f;
-  } else if (stage != 3 && m > 0.6f * big && m < 0.8f * big) {
-    stage = 3, factor = 3;
-  } else if (stage != 4 && m > 0.8f * big) {
-    stage = 4, factor = 4.5f;
-  } else {
-    return;
-  }
-  currentFoodVisibleStage = stage;
-  if (FarmManager::instance) FarmManager::instance->ChangeFoodVisible(factor);
-}
-// Premium skins replay their particle every 4 s (first 2 s after the life starts); moving skins
-// blink every second.
-void PlayerController::CheckSkinType() {
-  float dt = engine().time.deltaTime;
-  if (currentSkinType == SkinType::Premium) {
-    premiumParticleTimer -= dt;
-    if (premiumParticleTimer <= 0) {
-      premiumParticleTimer = 4;
-      premiumParticle->Play();
-    }
-  } else if (currentSkinType == SkinType::Moving) {
-    eyeAnimTimer -= dt;
-    if (eyeAnimTimer <= 0) {
-      eyeAnimTimer = 1;
-      EyeTween();
-    }
-  }
-}
-
-// The blink of a moving skin's eye (drawn with the tweens of the monster's appearance).
-void PlayerController::EyeTween() {}
-void PlayerController::CheckShadowRenderer() {}
-void PlayerController::CheckSortingOrder() {}
-void PlayerController::CheckRendererVisible() {}
-void PlayerController::CheckInfoCanvasVisible() {}
-void PlayerController::CheckEatParticle(Color32 color) {}
-
-void PlayerController::PlayDeathParticle() {
-  GameManager* gm = GM();
-  deathParticle->player = this;
-  // Without a place to leave it the burst would wait under the dead monster and play at its next
-  // life, so it is skipped.
-  if (!gm || !gm->deathParticlesParent) return;
-  deathParticle->transform.SetParent(&gm->deathParticlesParent->transform, true);
-  deathParticle->SetActive(true);
-}
-
-// ---- See-through bodies and warning outlines ----
-
-void PlayerController::SetGhostOutline() {}
-void PlayerController::CheckBehindObjects() {}
-void PlayerController::CheckGhostOverlap() {}
-void PlayerController::CheckPlayerVertexTransparentMaterial() {}
+// ---- Appearance: player_controller_appearance.cpp; see-through bodies and outlines:
+// player_controller_see_through.cpp ----
 
 // ---- Bot brain ----
 

@@ -34,6 +34,7 @@
 #include "platform/physics_contact_handler.h"
 #include "platform/routine.h"
 #include "platform/scene_object.h"
+#include "platform/tween.h"
 
 namespace mu {
 
@@ -73,8 +74,61 @@ struct Bounds3 {
   Vec3 size{};
 };
 
-class PlayerController : public SceneObject, public ContactHandler {
+// Everything a monster is built of, made once by its constructor (BuildParts, AttachRenderers,
+// SetUpPhysics) and owned by it: the child objects, their transforms, the render components and the
+// physics parts. Kept in one place so the tree in the comment above reads straight off the code;
+// PlayerController carries these fields as its own.
+struct MonsterParts {
+  // Physics.
+  Rigidbody* rb = nullptr;
+  Collider* thisCollider = nullptr;           // the body circle, grows with the cell size
+  Collider* bombCollider = nullptr;           // the bomb's own trigger
+  // Objects and transforms.
+  Transform* characterTransform = nullptr;    // turns and scales
+  SceneObject* monsterGO = nullptr;           // the two bodies, exactly one active
+  SceneObject* ghostGO = nullptr;
+  Transform* eyeMonsterParent = nullptr;      // where eye, mask and crown sit on each body
+  Transform* eyeGhostParent = nullptr;
+  SceneObject* eyeGO = nullptr;
+  SceneObject* eyeMaskGO = nullptr;
+  SceneObject* crownGO = nullptr;
+  SceneObject* shadowGO = nullptr;
+  SceneObject* premiumParticleGO = nullptr;
+  SceneObject* specialParticleGO = nullptr;
+  SceneObject* countryParticleGO = nullptr;
+  Transform* boundsParent = nullptr;          // follows the character's scale
+  Transform* boundUP = nullptr;
+  Transform* boundDown = nullptr;
+  Transform* boundLeft = nullptr;
+  Transform* boundRight = nullptr;
+  Bomb* myBomb = nullptr;
+  DeathParticle* deathParticle = nullptr;
+  SceneObject* battleRoyaleCenterColliderGO = nullptr;
+  Transform* infoCanvas = nullptr;            // the name plate
+  SceneObject* flagGO = nullptr;
+  Transform* eatParticlesParent = nullptr;    // the idle eat-particle pool
+  std::vector<SceneObject*> eatParticleGOs;
+  // Renderers.
+  SkinnedMeshRenderer* monsterRenderer = nullptr;
+  SkinnedMeshRenderer* ghostRenderer = nullptr;
+  SpriteRenderer* eyeRenderer = nullptr;
+  MeshRenderer* eyeMaskRenderer = nullptr;
+  MeshRenderer* crownRenderer = nullptr;
+  SpriteRenderer* shadowRenderer = nullptr;
+  MeshRenderer* bombRenderer = nullptr;       // the bomb's ball
+  SpriteRenderer* bombRingRenderer = nullptr; // the bomb's blast ring on the floor
+  TrailRenderer* thisTrailRenderer = nullptr;
+  TextRenderer* nickNameText = nullptr;
+  SpriteRenderer* flagImage = nullptr;
+  ParticleSystem* premiumParticle = nullptr;
+  ParticleSystem* specialParticle = nullptr;
+  ParticleSystem* countryParticle = nullptr;
+  std::vector<ParticleSystem*> eatParticles;
+};
+
+class PlayerController : public SceneObject, public ContactHandler, public MonsterParts {
  public:
+  using Parts = MonsterParts;
   // Which renderer shows the skin: the eye sprite or the eye-mask texture.
   enum class SkinRenderer : int32_t { Eye = 0, EyeMask = 1 };
 
@@ -115,23 +169,8 @@ class PlayerController : public SceneObject, public ContactHandler {
   bool canChangeRank = false;
   EyeMaskPropertyBlock eyeMaskMaterialPropertyBlock;
   SkinRenderer currentSkinRenderer = SkinRenderer::Eye;
-  Rigidbody* rb = nullptr;                   // config
-  Collider* thisCollider = nullptr;  // config
-  Collider* bombCollider = nullptr;  // config
   int32_t boostSpeed = 0;
-  TrailRenderer* thisTrailRenderer = nullptr;  // config
-  Bomb* myBomb = nullptr;                      // config
-  DeathParticle* deathParticle = nullptr;      // config
   float startEyeYScale = 0;
-  ParticleSystem* premiumParticle = nullptr;   // config
-  ParticleSystem* specialParticle = nullptr;   // config
-  ParticleSystem* countryParticle = nullptr;   // config
-  SceneObject* battleRoyaleCenterColliderGO = nullptr;  // config
-  Transform* eyeMonsterParent = nullptr;       // config
-  Transform* eyeGhostParent = nullptr;         // config
-  Transform* eatParticlesParent = nullptr;     // config
-  std::vector<ParticleSystem*> eatParticles;   // config
-  Transform* boundsParent = nullptr;
   float unSafeAreaTimer = 0;
   int32_t currentUnSafeAreaCount = 0;
   bool isBattleRoyaleSafe = false;
@@ -158,41 +197,14 @@ class PlayerController : public SceneObject, public ContactHandler {
   float slowMoveTimer = 0;
   int32_t totalKill = 0;
   float rotationSpeed = 0;         // config for bots, 8 for the player
-  SpriteRenderer* eyeRenderer = nullptr;            // config
-  MeshRenderer* eyeMaskRenderer = nullptr;          // config
-  SkinnedMeshRenderer* monsterRenderer = nullptr;   // config
-  SkinnedMeshRenderer* ghostRenderer = nullptr;     // config
-  MeshRenderer* crownRenderer = nullptr;            // config
-  SpriteRenderer* shadowRenderer = nullptr;         // config
-  SceneObject* monsterGO = nullptr;                 // config
-  SceneObject* ghostGO = nullptr;                   // config
-  Transform* characterTransform = nullptr;          // config
-  Transform* boundUP = nullptr;                     // config
-  Transform* boundDown = nullptr;                   // config
-  Transform* boundLeft = nullptr;                   // config
-  Transform* boundRight = nullptr;                  // config
   int32_t currentMass = 0;         // never below 0
   int32_t maxScore = 0;            // highest mass of this life
   std::string playerName;
-  TextRenderer* nickNameText = nullptr;   // config
-  SpriteRenderer* flagImage = nullptr;    // config
   NamePlateCanvas nickNameTextCanvas;     // its camera is set by the game manager
-  Transform* infoCanvas = nullptr;        // config
   int32_t bombCount = 0;
   int32_t currentRank = 0;
   bool isGhostOutline = false;
   float ghostOutlineTimer = 0;
-
-  // The objects carrying the renderers (shown and hidden as parts).
-  SceneObject* eyeGO = nullptr;
-  SceneObject* eyeMaskGO = nullptr;
-  SceneObject* crownGO = nullptr;
-  SceneObject* shadowGO = nullptr;
-  SceneObject* flagGO = nullptr;
-  SceneObject* premiumParticleGO = nullptr;
-  SceneObject* specialParticleGO = nullptr;
-  SceneObject* countryParticleGO = nullptr;
-  std::vector<SceneObject*> eatParticleGOs;  // the eat-particle pool's objects
   std::string eyeSpriteName;        // name of the skin sprite on the eye ("Skin0"...)
   std::string nickNameFontName;     // font of the name label
   int32_t flagIndex = -1;           // entry of the menus' flag list beside the name (bots)
@@ -385,7 +397,13 @@ class PlayerController : public SceneObject, public ContactHandler {
     components_.emplace_back(c, [](void* p) { delete static_cast<T*>(p); });
     return c;
   }
+  // The art of every part (player_controller_appearance.cpp).
   void AttachRenderers();
+  // One eat particle's life: placed on the monster, played, then back in the pool.
+  Routine EatParticle(ParticleSystem* particle, Color32 color);
+  // Whether two mesh boxes overlap in the arena plane (x and z).
+  static bool IsIntersectBounds(const Bounds3& a, const Bounds3& b);
+  Tween eyeBlink_;
 
   // Contacts: the encounter filter for a touching monster, and each trigger kind.
   void TouchMonster(PlayerController& other);

@@ -100,6 +100,8 @@ std::optional<int> Parse(int argc, char** argv, AppOptions& o) {
       ->type_name("L,T,R,B");
   app.add_option("--orientation", o.orientation, "How the landscape phone is held (with --safe-area)")
       ->check(CLI::IsMember({"left", "right"}));
+  number("--pace-report", o.paceReport, "Run N frames at the normal pace, print the spacing of their starts as JSON and exit",
+         "N", kFrames, true);
   app.add_flag("--prefs-dump", o.prefsDump, "Print every profile key with its value as JSON and exit");
   app.add_option("--prefs-set", o.prefsSet, "Set a profile key (an integer when VALUE is one, else text) and exit")
       ->type_name("KEY=VALUE");

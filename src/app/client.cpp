@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "app/frame_pacer.h"
 #include "app/script.h"
 #include "app/script_host.h"
 #include "hud/in_game_ui_manager.h"
@@ -134,18 +135,31 @@ int RunClient(const AppOptions& o) {
   }
   const bool bench = o.benchFrames > 0;
   if (bench) SDL_GL_SetSwapInterval(0);
+  // Without vsync the loop keeps its own even schedule.
+  const bool vsync = !bench && SDL_GL_GetSwapInterval() != 0;
   const int warmup = 30;
   std::vector<double> frameMs;
   int benchDrawCalls = 0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   const double target = 1.0 / std::max(1, host.context->targetFrameRate);
+  FramePacer pacer(
+      target, [&] { return SDL_GetPerformanceCounter() / freq; },
+      [](double s) { SDL_Delay(static_cast<Uint32>(s * 1000)); });
+  // --pace-report: the spacing of the paced frames (the time between two frame starts).
+  std::vector<double> intervalMs;
+  Uint64 lastStart = 0;
   int frame = 0;
   bool running = true;
   bool background = false;
   int code = 0;
   while (running) {
     Uint64 start = SDL_GetPerformanceCounter();
+    if (o.paceReport > 0) {
+      if (frame > warmup) intervalMs.push_back((start - lastStart) * 1000.0 / freq);
+      lastStart = start;
+      if (static_cast<int>(intervalMs.size()) >= o.paceReport) running = false;
+    }
     double dt = (start - last) / freq;
     last = start;
     if (frame == 0) dt = target;
@@ -190,7 +204,10 @@ int RunClient(const AppOptions& o) {
     if (bench) {
       glFinish();
       double ms = (SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
-      if (frame >= warmup) {
+      // With a script that starts a match, only the match's frames count.
+      bool measuring = frame >= warmup && (!host.script || !host.context->currentStateName ||
+                                           host.context->currentStateName() == "Game");
+      if (measuring) {
         frameMs.push_back(ms);
         benchDrawCalls = std::max(benchDrawCalls, renderer.drawCalls());
       }
@@ -199,11 +216,7 @@ int RunClient(const AppOptions& o) {
     window.Swap();
     ++frame;
     if (host.Done()) running = false;
-    if (!bench) {
-      // Keep to the target rate where vsync does not (virtual displays).
-      double spent = (SDL_GetPerformanceCounter() - start) / freq;
-      if (spent < target - 0.001) SDL_Delay(static_cast<Uint32>((target - spent) * 1000));
-    }
+    if (!bench && !vsync) pacer.Wait();
   }
   if (bench) {
     std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"draw_calls\":%d}\n", frameMs.size(),
@@ -211,6 +224,18 @@ int RunClient(const AppOptions& o) {
     std::fflush(stdout);
   }
   if (haptics) haptics->player = nullptr;
+  if (o.paceReport > 0 && !intervalMs.empty()) {
+    size_t even = 0, over20 = 0;
+    for (double ms : intervalMs) {
+      even += ms >= 15 && ms <= 18.5;
+      over20 += ms > 20;
+    }
+    std::printf("{\"frames\":%zu,\"vsync\":%s,\"interval_ms_p50\":%.3f,\"interval_ms_p99\":%.3f,"
+                "\"share_15_to_18_5_ms\":%.4f,\"over_20_ms\":%zu}\n",
+                intervalMs.size(), vsync ? "true" : "false", Percentile(intervalMs, 0.5), Percentile(intervalMs, 0.99),
+                static_cast<double>(even) / intervalMs.size(), over20);
+    std::fflush(stdout);
+  }
   host.ReportScript();
   if (host.script) code = code ? code : host.ExitCode();
   return code;

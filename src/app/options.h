@@ -30,6 +30,7 @@ struct AppOptions {
   std::string language;   // --language NAME: the phrases shown (default: the system locale)
   std::string safeArea;   // --safe-area L,T,R,B: a simulated notch, insets in window pixels
   std::string orientation = "left";  // --orientation left|right: which way the landscape phone is held
+  int paceReport = 0;     // --pace-report N: run N paced frames, print their spacing as JSON, exit
 
   // Developer aids for the profile store.
   bool prefsDump = false;

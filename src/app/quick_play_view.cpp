@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "actor/player_controller.h"
 #include "core/camera.h"
@@ -18,22 +17,13 @@ namespace mu {
 QuickPlayView::QuickPlayView(GameWorld& world, UICanvas& canvas) : world_(world), canvas_(canvas) {
   Camera& cam = *world_.mainCamera;
   cam.backgroundColor = Color{0.36f, 0.70f, 0.95f, 1};
-  cam.farClip = 1000;
+  // The match camera stands 60 to 600 units from the floor: a near plane well away from the eye
+  // keeps the depth precise enough for the floor, the water and the food lying close together.
+  cam.nearClip = 5;
+  cam.farClip = 1500;
   BuildFence();
   // Late in the late update: after the monsters have moved and the game has placed its camera.
   hook_ = world_.engine.AddHook(Phase::LateUpdate, world_.mainCamera.get(), [this] { LateUpdate(); }, 900);
-}
-
-void QuickPlayView::FitPlaceholderBody(PlayerController& p) {
-  // The eyes sit 2.2 in front of the body's centre: a round body as deep as its collider would
-  // hide them, so the placeholder is flattened towards the camera once.
-  for (MeshRenderer* r : {static_cast<MeshRenderer*>(p.monsterRenderer), static_cast<MeshRenderer*>(p.ghostRenderer)}) {
-    if (!r || !r->mesh || flattened_.count(r->mesh)) continue;
-    for (Vec3& v : r->mesh->vertices) v.z *= bodyDepth;
-    r->mesh->RecalculateNormals();
-    r->mesh->MarkChanged();
-    flattened_.insert(r->mesh);
-  }
 }
 
 QuickPlayView::~QuickPlayView() {
@@ -63,32 +53,17 @@ void QuickPlayView::BuildFence() {
   }
 }
 
-void QuickPlayView::LateUpdate() {
-  PlaceCamera(world_.engine.time.unscaledDeltaTime);
-  PaintBodies();
-}
+void QuickPlayView::LateUpdate() { PlaceCamera(); }
 
-void QuickPlayView::PlaceCamera(float dt) {
+// In a match the game's follow camera moves the main camera. Until the menus have a scene of their
+// own to look at, the menus (and the end of a match after the dead camera) overlook the arena.
+void QuickPlayView::PlaceCamera() {
   GameManager& gm = *world_.gameManager;
   Camera& cam = *world_.mainCamera;
-  FollowCamera& rig = *world_.followCamera;
-  PlayerController* target = rig.target;
   bool inMatch = gm.currentGameState == GameManager::GameState::Game;
-  if (!target && inMatch && gm.playerInGame && gm.playerInGame->activeSelf()) target = gm.playerInGame;
-  if (target) {
-    Quat tilt = Quat::Euler(rig.inGameAngleX, 0, 0);
-    Vec3 forward = tilt * Vec3{0, 0, 1};
-    Vec3 focus = target->transform.position();
-    Vec3 want = focus - forward * rig.DistanceFor(target->GetCellSize());
-    float k = following_ ? 1.f - std::exp(-followSharpness * std::max(0.f, dt)) : 1.f;
-    cam.orthographic = false;
-    cam.transform.SetRotation(tilt);
-    cam.transform.SetPosition(Vec3::Lerp(cam.transform.position(), want, k));
-    following_ = true;
-    return;
-  }
-  following_ = false;
-  // The menu, and a match after the death camera: the whole arena from straight above.
+  if (inMatch && (world_.followCamera->target || gm.isDeadCameraAnimationRunning)) return;
+  if (inMatch && gm.playerInGame && gm.playerInGame->activeSelf()) return;
+  // The whole arena from straight above.
   float cx = 0.5f * static_cast<float>(gm.areaRangeX[0] + gm.areaRangeX[1]);
   float cy = 0.5f * static_cast<float>(gm.areaRangeY[0] + gm.areaRangeY[1]);
   float halfW = 0.5f * static_cast<float>(gm.areaRangeX[1] - gm.areaRangeX[0]);
@@ -99,23 +74,6 @@ void QuickPlayView::PlaceCamera(float dt) {
   cam.orthographicSize = std::max(halfH, halfW / std::max(aspect, 0.1f)) * overviewMargin;
   cam.transform.SetRotation(Quat::Identity());
   cam.transform.SetPosition({cx, cy, world_.cameraSettings.z});
-}
-
-void QuickPlayView::PaintBodies() {
-  for (PlayerController* p : world_.gameManager->playerList) {
-    if (!p->activeSelf()) continue;
-    FitPlaceholderBody(*p);
-    if (p->eyeMaskRenderer && !p->eyeMaskRenderer->material) p->eyeMaskRenderer->enabled = false;
-    if (p->eyeRenderer) p->eyeRenderer->size = {eyeSize, eyeSize};
-    // Names readable at the follow distance: a little larger than the body's radius.
-    if (p->nickNameText) p->nickNameText->fontSize = plateBase + platePerCellSize * p->GetCellSize();
-    Color c = p->currentColor.ToColor();
-    for (MeshRenderer* r : {static_cast<MeshRenderer*>(p->monsterRenderer), static_cast<MeshRenderer*>(p->ghostRenderer)}) {
-      if (!r) continue;
-      r->tint = Color{c.r, c.g, c.b, r->tint.a};
-      if (p->monsterMaterial) r->material = r == p->ghostRenderer ? p->ghostMaterial : p->monsterMaterial;
-    }
-  }
 }
 
 }  // namespace mu

@@ -167,6 +167,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
       c.verb = ScriptCommand::Verb::Language;
       if (words.size() != 1) return bad("language expects a language NAME");
       c.text = words[0];
+    } else if (verb == "stage") {
+      c.verb = ScriptCommand::Verb::Stage;
+      if (rest.empty()) return bad("stage expects WHAT");
+      c.text = rest;
     } else {
       return bad("unknown command '" + verb + "'");
     }
@@ -375,6 +379,12 @@ bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {
       if (!screenshot) return Fail(c, "screenshot needs the window; it is not available with --headless");
       std::string err;
       if (!screenshot(c.text, err)) return Fail(c, "screenshot: " + err);
+      return true;
+    }
+    case V::Stage: {
+      if (!stage) return Fail(c, "stage: no match to stage");
+      std::string err;
+      if (!stage(c.text, err)) return Fail(c, "stage: " + err);
       return true;
     }
     case V::Dump: {

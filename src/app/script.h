@@ -19,6 +19,8 @@
 //   network on|off            the device's network reachability (the connection checks answer it)
 //   panel reward coin|gem|xp|skin AMOUNT   open the reward panel (developer aid: screenshots of
 //   panel notenough coin|gem               panels that later menus open)
+//   stage WHAT [ARGS]         a developer set-up of the running match (app/stage.h: mass, ghost,
+//                             bomb, skins, bigbot, rival, die, zone)
 // Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,
 // "Demo/Buttons/PlayButton". A failing line stops the script with "script:LINE: message".
 #include <functional>
@@ -35,7 +37,8 @@ struct AppContext;
 
 struct ScriptCommand {
   enum class Verb {
-    Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background, WaitFor, Clock, Language, Panel, Network
+    Wait, Press, Drag, Type, Key, Screenshot, Dump, Expect, Advert, Background, WaitFor, Clock, Language, Panel, Network,
+    Stage
   };
   int line = 0;
   Verb verb = Verb::Wait;
@@ -63,6 +66,8 @@ class ScriptRunner {
   std::function<bool(const std::string& language)> setLanguage;
   // Opens a panel by kind and words (the `panel` verb); false with an error for bad words.
   std::function<bool(const std::vector<std::string>& words, std::string& error)> openPanel;
+  // Runs a stage line ("mass 20000"); null where there is no match to stage.
+  std::function<bool(const std::string& line, std::string& error)> stage;
 
   // Runs the commands due in this frame (dt real seconds since the last call); false once the
   // script has finished or failed.

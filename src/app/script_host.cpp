@@ -8,6 +8,7 @@
 #include "app/quick_play_view.h"
 #include "app/save_notice.h"
 #include "app/script.h"
+#include "app/stage.h"
 #include "app/simulate_setup.h"
 #include "app/ui_demo.h"
 #include "hud/in_game_ui_manager.h"
@@ -137,6 +138,7 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
         return false;
       };
     }
+    if (world) script->stage = [this](const std::string& line, std::string& err) { return StageMatch(*world, line, err); };
   }
   return true;
 }

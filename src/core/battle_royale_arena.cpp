@@ -59,6 +59,15 @@ BattleRoyaleArena::BattleRoyaleArena(GameManager& gm, SceneObject& root) : gm_(g
     outlineSprites_[i]->color = kOutlineColor;
     outlineSprites_[i]->sortingLayer = kAreaSortingLayer;
   }
+  for (size_t i = 0; i < 4; ++i) {
+    edges_[i] = std::make_unique<SceneObject>(std::string("Edge") + kSideNames[i], unSafeArea.get());
+    edgeSprites_[i] = std::make_unique<SpriteRenderer>(edges_[i].get());
+    edgeSprites_[i]->color = kEdgeColor;
+    edgeSprites_[i]->sortingLayer = kAreaSortingLayer;
+    edgeSprites_[i]->sortingOrder = 1;
+  }
+  // The edge pulses (a look only: it reads the unscaled clock and nothing else).
+  unSafeArea->engine().AddHook(Phase::LateUpdate, unSafeArea.get(), [this] { Pulse(); });
   outlineBars[0]->transform.SetLocalPosition({-0.5f, 0, 0});
   outlineBars[1]->transform.SetLocalPosition({0.5f, 0, 0});
   outlineBars[2]->transform.SetLocalPosition({0, -0.5f, 0});
@@ -125,6 +134,21 @@ void BattleRoyaleArena::FitSafeArea() {
     unSafeColliders[i]->SetSize(bs);
     unSafeSprites_[i]->size = bs;
   }
+  // The border: bars on the safe area's edges, a little inside the unsafe side.
+  const float e = kEdgeWidth;
+  const Vec2 edgeCentre[4] = {{lo.x - e * 0.5f, c.y}, {hi.x + e * 0.5f, c.y}, {c.x, lo.y - e * 0.5f}, {c.x, hi.y + e * 0.5f}};
+  const Vec2 edgeSize[4] = {{e, size.y + 2 * e}, {e, size.y + 2 * e}, {size.x + 2 * e, e}, {size.x + 2 * e, e}};
+  for (size_t i = 0; i < 4; ++i) {
+    edges_[i]->transform.SetPosition({edgeCentre[i].x, edgeCentre[i].y, -0.05f});
+    edgeSprites_[i]->size = edgeSize[i];
+  }
+}
+
+void BattleRoyaleArena::Pulse() {
+  float t = static_cast<float>(unSafeArea->engine().time.unscaledTime);
+  float k = 0.5f + 0.5f * std::sin(t * 5.f);
+  for (auto& s : edgeSprites_) s->color.a = 0.55f + 0.45f * k;
+  for (auto& s : unSafeSprites_) s->color.a = kUnSafeColor.a - 0.06f + 0.08f * k;
 }
 
 void BattleRoyaleArena::FitNextSafeArea() {

@@ -31,7 +31,11 @@ class BattleRoyaleArena {
   static constexpr float kUnSafeMargin = 200.f;
   // Width of the next area's outline bars, world units.
   static constexpr float kOutlineWidth = 1.5f;
-  static constexpr Color kUnSafeColor{0.86f, 0.12f, 0.2f, 0.3f};
+  // The unsafe region reads as danger: a deep red wash and a bright red edge that pulses along
+  // the safe area's border.
+  static constexpr Color kUnSafeColor{0.92f, 0.06f, 0.1f, 0.58f};
+  static constexpr Color kEdgeColor{1.f, 0.18f, 0.12f, 1.f};
+  static constexpr float kEdgeWidth = 2.4f;
   static constexpr Color kOutlineColor{1.f, 1.f, 1.f, 0.85f};
 
   // Builds the objects under root and hands the game manager its safe-area objects and pivots.
@@ -71,6 +75,9 @@ class BattleRoyaleArena {
   Vec2 outerMin_{}, outerMax_{};
   std::array<std::unique_ptr<SpriteRenderer>, 4> unSafeSprites_;
   std::array<std::unique_ptr<SpriteRenderer>, 4> outlineSprites_;
+  std::array<std::unique_ptr<SceneObject>, 4> edges_;  // the pulsing border, left, right, bottom, top
+  std::array<std::unique_ptr<SpriteRenderer>, 4> edgeSprites_;
+  void Pulse();
 };
 
 }  // namespace mu

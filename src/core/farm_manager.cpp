@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/food_art.h"
 #include "core/game_manager.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -161,6 +162,14 @@ SceneObject& FarmManager::MakeItem(std::string_view itemName, const char* itemTa
 
 size_t FarmManager::AddTemplateLook(const ItemTemplate& t) {
   float r = t.size * 0.5f;
+  Mesh art;
+  if (food_art::Make(t.name, t.size, art)) {
+    // Drawn in its own colours: the template's colour stays for the eat particles.
+    meshes_.push_back(std::make_unique<Mesh>(std::move(art)));
+    materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(t.name)));
+    materials_.back()->rim = 0.6f;
+    return materials_.size() - 1;
+  }
   Mesh mesh = t.mesh == "box" ? Mesh::Box({t.size, t.size, t.size})
               : t.mesh == "cylinder" ? Mesh::Cylinder(r, t.size * 0.6f)
                                      : Mesh::Sphere(r, 10, 16);
@@ -193,7 +202,9 @@ void FarmManager::MakeGround() {
   auto make = [&](const char* partName, Vec2 size, float z, Color color, std::unique_ptr<SceneObject>& obj) {
     obj = std::make_unique<SceneObject>(partName, this);
     obj->transform.SetPosition({c.x, c.y, z});
-    Mesh quad = Mesh::Quad(size);
+    bool ground = std::string_view(partName) == "Ground";
+    Mesh quad = ground ? food_art::Floor(size, color) : food_art::Water(size, {w, h}, color);
+    color = Color::White();  // the tiles carry their colours
     quad.name = partName;
     meshes_.push_back(std::make_unique<Mesh>(std::move(quad)));
     materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(partName, color)));

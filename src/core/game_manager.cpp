@@ -24,6 +24,7 @@
 #include "platform/format.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render_components.h"
 #include "platform/scheduler.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -760,6 +761,12 @@ void GameManager::CreatePlayerMeshes() {
 }
 
 void GameManager::InitPlayerVertexColors() {
+  // The counts of the player's own meshes: every monster is a copy of the same shapes.
+  PlayerController* p = playerInGame ? playerInGame : (playerList.empty() ? nullptr : playerList[0]);
+  if (p && p->monsterRenderer && p->monsterRenderer->mesh)
+    monsterMeshVertexCount = static_cast<int>(p->monsterRenderer->mesh->vertices.size());
+  if (p && p->ghostRenderer && p->ghostRenderer->mesh)
+    ghostMeshVertexCount = static_cast<int>(p->ghostRenderer->mesh->vertices.size());
   auto solid = [this](Color32 c) {
     PlayerVertexColorData d;
     d.monsterMeshColors.assign(static_cast<size_t>(std::max(0, monsterMeshVertexCount)), c);

@@ -149,8 +149,8 @@ class GameManager : public SceneObject, public AdsAnalytics {
 
   // Switches this manager's debug lines.
   bool debugEnabled = false;
-  // Vertex counts of the monster and ghost meshes (all monsters share the shapes); set when the
-  // meshes are built, read by InitPlayerVertexColors.
+  // Vertex counts of the monster and ghost meshes (all monsters share the shapes); taken from the
+  // player's own meshes by InitPlayerVertexColors.
   int monsterMeshVertexCount = 0;
   int ghostMeshVertexCount = 0;
   // The start-up steps in the order they ran (for the flow tests and the headless summary).

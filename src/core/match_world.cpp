@@ -79,6 +79,13 @@ void MatchWorld::Build(DeviceServices* services) {
   gm.playerVertexOutlineYellowMaterial = &playerVertexOutlineYellowMaterial;
   gm.playerVertexOutlineRedMaterial = &playerVertexOutlineRedMaterial;
   gm.playerVertexOutlineBlueMaterial = &playerVertexOutlineBlueMaterial;
+  // Every body has a toon rim; the warning outlines stand well clear of it.
+  for (Material* m : {&playerVertexMaterial, &playerVertexTransparentMaterial, &playerVertexOutlineYellowMaterial,
+                      &playerVertexOutlineRedMaterial, &playerVertexOutlineBlueMaterial}) {
+    m->rim = 1;
+    m->outlineWidth = 0.45f;
+  }
+  followCamera->cameraTransform = &mainCamera->transform;
 
   if (ctx_) {
     GameManager* g = gameManager.get();

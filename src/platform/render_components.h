@@ -26,6 +26,7 @@ struct RenderMaterial {
   std::string texture;                    // sprite name of a texture (eye masks); "" = none
   bool unlit = false;                     // no shading (flags, masks)
   bool transparentOutline = false;        // an outlined material drawn see-through
+  float rim = 0;                          // 0..1: a dark rim where the surface turns away (toon edge)
 
   // The outline colours the modes use.
   static constexpr Color kYellowOutline{1.0f, 0.85f, 0.1f, 1};
@@ -103,6 +104,9 @@ class MeshRenderer {
   bool enabled = true;
   Color tint = Color::White();  // per-renderer colour on top of the material (food colours)
   int sortingOrder = 0;         // see-through meshes draw in this order, then back to front
+  // A picture of the sprite atlas laid over a four-corner mesh (the eye mask's skin), by its uv;
+  // "" = the mesh's vertex colours.
+  std::string texture;
   bool Visible() const;
 };
 

@@ -291,6 +291,34 @@ std::vector<ArtSprite> ProceduralArt::GenerateAll() {
   for (ArtSprite& f : GenerateFruit()) out.push_back(std::move(f));
   for (ArtSprite& m : GenerateMenuIcons()) out.push_back(std::move(m));
   add(kMonsterEyes, MonsterEyes(128));
+  for (ArtSprite& s : GenerateSkins()) out.push_back(std::move(s));
+  for (ArtSprite& s : GenerateFlags()) out.push_back(std::move(s));
+  for (ArtSprite& s : GenerateWorld()) out.push_back(std::move(s));
+  return out;
+}
+
+std::vector<ArtSprite> ProceduralArt::GenerateWorld() {
+  std::vector<ArtSprite> out;
+  {  // The bomb's blast ring: a bright rim fading inwards, white (tinted by the bomb).
+    const int n = 128;
+    Image im(n, n);
+    float c = n * 0.5f;
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) {
+        float d = std::sqrt((x + 0.5f - c) * (x + 0.5f - c) + (y + 0.5f - c) * (y + 0.5f - c)) / (c - 1);
+        if (d > 1) continue;
+        float rim = Clamp01((d - 0.86f) / 0.08f) * Clamp01((1 - d) / 0.04f);
+        float fill = 0.25f + 0.35f * d * d;
+        im.Blend(x, y, Color::White(), std::max(rim, fill));
+      }
+    out.push_back({kBombRing, std::move(im), 0});
+  }
+  {  // A four-pointed spark for skin and eat particles.
+    Image im(64, 64);
+    Fill(im, [](float x, float y) { return Polygon(x, y, StarPoints(32, 32, 30, 7, 4, 0)); }, Color::White());
+    Fill(im, [](float x, float y) { return Circle(x, y, 32, 32, 9); }, Color::White());
+    out.push_back({kSpark, std::move(im), 0});
+  }
   return out;
 }
 

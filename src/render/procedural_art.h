@@ -41,6 +41,15 @@ class ProceduralArt {
   // The menus' icons and backdrop (render/menu_icons.cpp).
   static std::vector<ArtSprite> GenerateMenuIcons();
   static constexpr const char* kMonsterEyes = "world/eyes";
+  // Every skin picture of the catalogue (data/catalogue.json names them): the monsters' faces,
+  // glasses, masks, elite crests and country bands (skin_art.cpp).
+  static std::vector<ArtSprite> GenerateSkins();
+  // The country flags beside bots' names ("FlagGermany"...), 96 x 64.
+  static std::vector<ArtSprite> GenerateFlags();
+  // World pictures of the arena: the bomb's warning ring, the floor's tuft and flower details.
+  static std::vector<ArtSprite> GenerateWorld();
+  static constexpr const char* kBombRing = "world/bomb_ring";
+  static constexpr const char* kSpark = "fx/spark";
 };
 
 }  // namespace mu

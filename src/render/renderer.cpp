@@ -21,7 +21,7 @@ Renderer::~Renderer() = default;
 bool Renderer::Init() {
   // One texture for everything the batch draws: the sprites at the top, glyphs filling the rest,
   // so a frame samples one texture and never switches.
-  sprites_ = std::make_unique<TextureAtlas>(2048, 2048);
+  sprites_ = std::make_unique<TextureAtlas>(2048, 4096);  // sprites in the top half, glyphs below
   for (const ArtSprite& s : ProceduralArt::GenerateAll())
     if (!sprites_->AddNamed(s.name, s.image, s.border)) LogWarn("Render", "sprite atlas full at {}", s.name);
   sprites_->Freeze();

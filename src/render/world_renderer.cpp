@@ -13,6 +13,7 @@
 #include "platform/render_particles.h"
 #include "platform/scene_object.h"
 #include "render/gl.h"
+#include "platform/log.h"
 #include "render/procedural_art.h"
 
 namespace mu {
@@ -32,6 +33,8 @@ uniform float uOutline;
 uniform vec4 uOutlineColor;
 uniform float uUnlit;
 uniform vec3 uLight;
+uniform vec3 uCamPos;
+uniform float uRim;
 out vec4 vColor;
 void main() {
   mat4 m = mat4(aM0, aM1, aM2, aM3);
@@ -42,6 +45,11 @@ void main() {
   float light = mix(0.62 + 0.45 * diffuse, 1.0, uUnlit);
   vec4 c = aColor * aTint;
   c.rgb *= light;
+  // A toon rim: the colour darkens where the surface turns away from the eye, an outline that
+  // costs no extra pass.
+  vec3 wp = (m * vec4(aPos, 1.0)).xyz;
+  float facing = abs(dot(n, normalize(uCamPos - wp)));
+  c.rgb *= 1.0 - uRim * 0.55 * (1.0 - smoothstep(0.18, 0.42, facing));
   vColor = uOutline > 0.0 ? vec4(uOutlineColor.rgb, uOutlineColor.a * aTint.a) : c;
   gl_Position = uViewProj * m * vec4(p, 1.0);
 }
@@ -71,6 +79,8 @@ WorldRenderer::WorldRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& 
   uOutlineColor_ = glGetUniformLocation(program_, "uOutlineColor");
   uUnlit_ = glGetUniformLocation(program_, "uUnlit");
   uLight_ = glGetUniformLocation(program_, "uLight");
+  uCamPos_ = glGetUniformLocation(program_, "uCamPos");
+  uRim_ = glGetUniformLocation(program_, "uRim");
   glGenBuffers(1, &instanceVbo_);
 }
 
@@ -142,7 +152,7 @@ WorldRenderer::GpuMesh& WorldRenderer::Upload(Mesh& mesh) {
 }
 
 void WorldRenderer::DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline,
-                                  const float* outlineColor, bool unlit) {
+                                  const float* outlineColor, bool unlit, float rim) {
   if (inst.empty() || g.count == 0) return;
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, inst.size() * sizeof(Instance), inst.data(), GL_STREAM_DRAW);
@@ -150,6 +160,7 @@ void WorldRenderer::DrawInstances(GpuMesh& g, const std::vector<Instance>& inst,
   static const float kNone[4] = {0, 0, 0, 0};
   glUniform4fv(uOutlineColor_, 1, outlineColor ? outlineColor : kNone);
   glUniform1f(uUnlit_, unlit ? 1.f : 0.f);
+  glUniform1f(uRim_, rim);
   glBindVertexArray(g.vao);
   glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(inst.size()));
   ++gl::gDrawCalls;
@@ -185,6 +196,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   glUniformMatrix4fv(uViewProj_, 1, GL_FALSE, viewProj_);
   glm::vec3 light = glm::normalize(glm::vec3(0.35f, -0.6f, 0.7f));
   glUniform3f(uLight_, light.x, light.y, light.z);
+  glUniform3f(uCamPos_, cp.x, cp.y, cp.z);
 
   // Opaque and outlined meshes, grouped by (mesh, material).
   std::vector<Item>& opaque = opaque_;
@@ -195,7 +207,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   transparent.clear();
   glm::vec3 camPos(cp.x, cp.y, cp.z);
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
-    if (!r->Visible() || r->mesh->indices.empty()) continue;
+    if (!r->Visible() || r->mesh->indices.empty() || !r->texture.empty()) continue;
     const RenderMaterial* m = r->material;
     float depth = glm::length(glm::vec3(ModelOf(*r->owner)[3]) - camPos);
     bool see = (m && m->IsTransparent()) || r->tint.a < 0.999f;
@@ -236,10 +248,10 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
         // The outline: the mesh pushed out along its normals behind the body, without depth.
         float oc[4] = {m->outlineColor.r, m->outlineColor.g, m->outlineColor.b, m->outlineColor.a};
         glDepthMask(GL_FALSE);
-        DrawInstances(g, scratch_, m->outlineWidth, oc, true);
+        DrawInstances(g, scratch_, m->outlineWidth, oc, true, 0);
         glDepthMask(GL_TRUE);
       }
-      DrawInstances(g, scratch_, 0, nullptr, unlit);
+      DrawInstances(g, scratch_, 0, nullptr, unlit, m ? m->rim : 0.f);
       i = j;
     }
   };
@@ -268,12 +280,13 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     const AtlasRegion* r = name.empty() ? nullptr : sprites_.Find(name);
     return r ? *r : white;
   };
-  // A skin whose picture is not drawn yet shows cartoon eyes rather than a white square.
-  auto spriteRegionOf = [&](const std::string& name) {
-    const AtlasRegion* r = name.empty() ? nullptr : sprites_.Find(name);
-    if (!r && (name.rfind("Skin", 0) == 0 || name.rfind("Mask", 0) == 0))
-      r = sprites_.Find(ProceduralArt::kMonsterEyes);
-    return r ? *r : white;
+  // Every picture the game names is drawn at start-up (a test checks the catalogue's); a name
+  // without art is a fault, reported once, and drawn as nothing rather than as a white square.
+  auto spriteRegionOf = [&](const std::string& name) -> const AtlasRegion* {
+    if (name.empty()) return &white;
+    const AtlasRegion* r = sprites_.Find(name);
+    if (!r && missing_.insert(name).second) LogWarn("Render", "no art for sprite '{}'", name);
+    return r;
   };
   auto quad = [&](Vec3 c, Vec3 ax, Vec3 ay, const AtlasRegion& reg, Color col, float atlas, bool fx = false, bool fy = false) {
     Vec3 p[4] = {c - ax - ay, c + ax - ay, c + ax + ay, c - ax + ay};
@@ -298,7 +311,27 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     Quat q = t.rotation();
     Vec3 ax = q * Vec3{s->size.x * 0.5f * sc.x, 0, 0};
     Vec3 ay = q * Vec3{0, s->size.y * 0.5f * sc.y, 0};
-    quad(t.position(), ax, ay, spriteRegionOf(s->sprite), s->color, 0, s->flipX, s->flipY);
+    const AtlasRegion* reg = spriteRegionOf(s->sprite);
+    if (reg) quad(t.position(), ax, ay, *reg, s->color, 0, s->flipX, s->flipY);
+  }
+
+  // Pictures on four-corner meshes (eye masks), over the bodies they lie on.
+  for (MeshRenderer* r : RenderRegistry::Get().meshes) {
+    if (r->texture.empty() || !r->Visible() || r->mesh->vertices.size() != 4) continue;
+    const AtlasRegion* reg = spriteRegionOf(r->texture);
+    if (!reg) continue;
+    glm::mat4 model = ModelOf(*r->owner);
+    Vec3 p[4];
+    Vec2 uv[4];
+    for (int k = 0; k < 4; ++k) {
+      const Vec3& v = r->mesh->vertices[k];
+      glm::vec4 w = model * glm::vec4(v.x, v.y, v.z, 1);
+      p[k] = {w.x, w.y, w.z};
+      Vec2 t = k < static_cast<int>(r->mesh->uv.size()) ? r->mesh->uv[k] : Vec2{};
+      uv[k] = {reg->u0 + (reg->u1 - reg->u0) * t.x, reg->v1 + (reg->v0 - reg->v1) * t.y};
+    }
+    Color mc = r->material ? r->material->color : Color::White();
+    batch_.Quad(p, uv, Color{mc.r * r->tint.r, mc.g * r->tint.g, mc.b * r->tint.b, mc.a * r->tint.a}, 0);
   }
 
   // Particles: camera-facing quads, fading and shrinking with age.

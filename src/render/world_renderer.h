@@ -6,7 +6,9 @@
 #include <GL/glcorearb.h>
 
 #include <cstdint>
+#include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "render/batch.h"
@@ -50,7 +52,7 @@ class WorldRenderer {
   void DrawCamera(RenderCamera& cam, int w, int h);
   GpuMesh& Upload(Mesh& mesh);
   void DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline, const float* outlineColor,
-                     bool unlit);
+                     bool unlit, float rim);
   void DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h);
   void CollectGarbage();
 
@@ -59,7 +61,7 @@ class WorldRenderer {
   TextureAtlas& glyphs_;
   FontCache& fonts_;
   GLuint program_ = 0, instanceVbo_ = 0;
-  GLint uViewProj_ = -1, uOutline_ = -1, uOutlineColor_ = -1, uUnlit_ = -1, uLight_ = -1;
+  GLint uViewProj_ = -1, uOutline_ = -1, uOutlineColor_ = -1, uUnlit_ = -1, uLight_ = -1, uCamPos_ = -1, uRim_ = -1;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<Instance> scratch_;
   // Lists rebuilt every frame, kept to reuse their memory.
@@ -67,6 +69,7 @@ class WorldRenderer {
   std::vector<Item> opaque_, outlined_, transparent_;
   std::vector<SpriteRenderer*> spriteList_;
   FontCache::Layout layout_;
+  std::unordered_set<std::string> missing_;  // sprite names already reported as missing
   int64_t frame_ = 0;
   float viewProj_[16];
 };

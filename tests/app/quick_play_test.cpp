@@ -94,13 +94,20 @@ TEST_F(QuickPlayTest, MainMenuShowsAfterLoadingAndAModeStartsWithTheCameraOnTheP
   ASSERT_TRUE(hud().root->activeSelf());
   PlayerController& p = *gm().playerInGame;
   EXPECT_FALSE(cam.orthographic);
-  // The camera stands back along its view direction from the player, by the cell size's distance.
-  Vec3 toPlayer = p.transform.position() - cam.transform.position();
-  Vec3 forward = cam.transform.rotation() * Vec3{0, 0, 1};
-  float along = toPlayer.x * forward.x + toPlayer.y * forward.y + toPlayer.z * forward.z;
-  Vec3 off = toPlayer - forward * along;
-  EXPECT_LT(off.Length(), 0.5f) << "the player is off the view's centre line";
-  EXPECT_NEAR(along, host.world->followCamera->DistanceFor(p.GetCellSize()), 1.0f);
+  // The match camera has glided behind and above the player, at the distance its mass asks for,
+  // tilted by the match angle, and the player is on screen.
+  Run(1.0);
+  const FollowCamera& rig = *host.world->followCamera;
+  Vec3 at = p.transform.position(), c = cam.transform.position();
+  EXPECT_NEAR(c.x, at.x, 0.5f);
+  EXPECT_NEAR(c.y, at.y - rig.yOffset, 0.5f);
+  EXPECT_NEAR(c.z, -rig.zOffset, 0.5f);
+  float m = static_cast<float>(p.currentMass);
+  EXPECT_NEAR(rig.zOffset, m / 40 + 62 - 0.0095f * m, 1e-3f);
+  Vec3 onScreen = cam.WorldToViewportPoint(at, 16.f / 9.f);
+  EXPECT_GT(onScreen.y, 0.4f);
+  EXPECT_LT(onScreen.y, 0.8f);
+  EXPECT_NEAR(onScreen.x, 0.5f, 0.02f);
   EXPECT_EQ(hud().scoreText->text, FormatN0(p.currentMass));
 
   // Boost and bomb: the monster's cool-downs start and the buttons' fills empty, then refill.

@@ -1,10 +1,12 @@
 // Look-ups, colour tables, the catalogue and the scene data.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "core/core_world.h"
 #include "core/catalogue.h"
 #include "core/scene_config.h"
+#include "platform/render_components.h"
 
 namespace mu::testing {
 namespace {
@@ -45,23 +47,55 @@ TEST_F(Lookups, MonstersAndCatalogueItemsByName) {
   EXPECT_EQ(gm().GetFontData("Skin0"), nullptr);  // skins are not fonts
 }
 
-TEST_F(Lookups, VertexColourTablesParallelThePalettes) {
+// The tables are built the way start-up builds them (the loading sequence), from the meshes the
+// monsters really have, and a match's blinks paint with them.
+TEST_F(Lookups, VertexColourTablesAreBuiltFromTheMonstersMeshes) {
   Boot();
-  gm().monsterMeshVertexCount = 12;
-  gm().ghostMeshVertexCount = 7;
-  gm().InitPlayerVertexColors();
+  const Mesh& body = *player().monsterRenderer->mesh;
+  const Mesh& ghost = *player().ghostRenderer->mesh;
+  ASSERT_GT(body.vertices.size(), 100u);
+  ASSERT_GT(ghost.vertices.size(), 100u);
+  EXPECT_NE(body.vertices.size(), ghost.vertices.size()) << "two shapes, two counts";
   ASSERT_EQ(gm().playerVertexColors.size(), gm().playerColors.size());
   ASSERT_EQ(gm().playerVertexEliteColors.size(), gm().playerEliteColors.size());
   for (size_t i = 0; i < gm().playerColors.size(); ++i) {
     const auto& d = gm().playerVertexColors[i];
-    ASSERT_EQ(d.monsterMeshColors.size(), 12u);
-    ASSERT_EQ(d.ghostMeshColors.size(), 7u);
-    for (Color32 c : d.monsterMeshColors) EXPECT_EQ(c, gm().playerColors[i]);
-    for (Color32 c : d.ghostMeshColors) EXPECT_EQ(c, gm().playerColors[i]);
+    ASSERT_EQ(d.monsterMeshColors.size(), body.vertices.size());
+    ASSERT_EQ(d.ghostMeshColors.size(), ghost.vertices.size());
+    for (Color32 c : d.monsterMeshColors) ASSERT_EQ(c, gm().playerColors[i]);
+    for (Color32 c : d.ghostMeshColors) ASSERT_EQ(c, gm().playerColors[i]);
   }
-  EXPECT_EQ(gm().playerVertexEliteColors.back().ghostMeshColors.front(), gm().playerEliteColors.back());
-  EXPECT_EQ(gm().playerVertexShieldColor.monsterMeshColors.size(), 12u);
+  const auto& elite = gm().playerVertexEliteColors.back();
+  EXPECT_EQ(elite.ghostMeshColors.size(), ghost.vertices.size());
+  EXPECT_EQ(elite.ghostMeshColors.front(), gm().playerEliteColors.back());
+  EXPECT_EQ(gm().playerVertexShieldColor.monsterMeshColors.size(), body.vertices.size());
+  EXPECT_EQ(gm().playerVertexShieldColor.ghostMeshColors.size(), ghost.vertices.size());
   EXPECT_EQ(gm().playerVertexShieldColor.monsterMeshColors[3], gm().shieldColor);
+  // Every monster has its own copies of the same shapes.
+  for (PlayerController* m : gm().playerList) {
+    EXPECT_EQ(m->monsterRenderer->mesh->vertices.size(), body.vertices.size());
+    if (m != &player()) {
+      EXPECT_NE(m->monsterRenderer->mesh, &body);
+    }
+  }
+}
+
+TEST_F(Lookups, TheSpawnShieldBlinkPaintsTheBody) {
+  BootAndPlay(GameManager::GameMode::FFA);
+  Mesh& body = *player().monsterRenderer->mesh;
+  Color32 own = body.colors.front();
+  ASSERT_NE(own, gm().shieldColor);
+  int shieldFrames = 0, ownFrames = 0;
+  for (int i = 0; i < 90; ++i) {  // the player's shield holds 1.5 s
+    world.RunFrames(1);
+    bool shield = std::all_of(body.colors.begin(), body.colors.end(), [&](Color32 c) { return c == gm().shieldColor; });
+    shieldFrames += shield;
+    ownFrames += body.colors.front() == own;
+  }
+  EXPECT_GT(shieldFrames, 10) << "the shield never painted the body";
+  EXPECT_GT(ownFrames, 10) << "the body never showed its own colour between flashes";
+  world.RunSeconds(1.0);
+  EXPECT_EQ(body.colors.front(), own) << "the body keeps its colour after the shield";
 }
 
 TEST_F(Lookups, ShippedCatalogueHasItsShape) {

@@ -15,7 +15,9 @@ namespace {
 TEST(ProceduralArtTest, EverySpriteIsMadePremultipliedAndFitsTheAtlas) {
   std::vector<ArtSprite> all = ProceduralArt::GenerateAll();
   std::set<std::string> names;
-  TextureAtlas atlas(2048, 2048);  // the renderer's sprite atlas
+  // The sprites share the renderer's 2048 x 4096 atlas with the glyphs: they take at most its top
+  // half.
+  TextureAtlas atlas(2048, 2048);
   for (const ArtSprite& s : all) {
     names.insert(s.name);
     EXPECT_TRUE(atlas.AddNamed(s.name, s.image, s.border)) << s.name;

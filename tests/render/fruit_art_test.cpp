@@ -53,8 +53,6 @@ TEST(FruitArtTest, EveryFoodSpriteOfTheSceneIsAColouredPictureOfItsOwn) {
     for (const Image* other : seen) EXPECT_NE(other->pixels, im.pixels) << name << " looks like another fruit";
     seen.push_back(&im);
   }
-  // The eyes a monster wears until its skin picture exists.
-  EXPECT_EQ(byName.count(ProceduralArt::kMonsterEyes), 1u);
 }
 
 }  // namespace

@@ -1,0 +1,26 @@
+#pragma once
+// The monsters' shapes, made by code once at start-up: the soft round body, the ghost with its
+// wavy tail, the crown and the bomb. Meshes are in a monster's local frame: the arena plane is x/y
+// with the heading along +x, and the camera looks from -z, so "up" towards the viewer is -z.
+// Body meshes come white; the monster paints them from the game manager's colour tables.
+#include "platform/render_components.h"
+
+namespace mu::monster_art {
+
+// A plump rounded body of the given radius in the arena plane: a dome towards the camera, a little
+// fuller at the front, a shallow base under the floor line.
+Mesh MonsterBody(float radius);
+// The ghost: a round head at the front and a longer, flatter tail at the back with a scalloped edge.
+Mesh GhostBody(float radius);
+// A golden five-pointed crown about 2.4 wide, points towards -z, coloured in its vertices.
+Mesh Crown();
+// The bomb: a dark ball of radius 1 with a fuse and a glowing tip, coloured in its vertices.
+Mesh BombCore();
+// A square face of the given side in the local x/y plane, facing -z (the eye mask's picture).
+Mesh FaceQuad(float side);
+
+// Lowest point of the body towards the camera (local z of the dome's top) per unit of radius: the
+// eye and mask pictures sit just above it.
+inline constexpr float kDomeHeight = 0.8f;
+
+}  // namespace mu::monster_art
