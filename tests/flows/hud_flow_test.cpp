@@ -40,13 +40,18 @@ nlohmann::json Json(const std::string& file) {
 
 // Sanitizer builds run ten times slower: they play the first six matches (the sixth is the one
 // that stood still) instead of all twenty.
+// The first colour win of seed 42 comes after the tenth match, so only the full run sees one (the
+// win itself is checked by the HUD's rule tests). Interstitials hold the match while they play,
+// so the ranked runs are long enough for two ends in both modes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTagMatches = 6;
 constexpr const char* kTagSeconds = "1300";
-constexpr const char* kRankRun = "--matches 2 --seconds 300";
+constexpr bool kTagRunSeesAColourWin = false;
+constexpr const char* kRankRun = "--matches 2 --seconds 1200";
 #else
 constexpr int kTagMatches = 20;
 constexpr const char* kTagSeconds = "4800";
+constexpr bool kTagRunSeesAColourWin = true;
 constexpr const char* kRankRun = "--matches 4 --seconds 1800";
 #endif
 
@@ -72,7 +77,9 @@ TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
       EXPECT_EQ(e["place"], 0) << "Tag has no ranking rows: the place stays 0";
     }
   }
-  EXPECT_GT(tagEnds, 0) << "some matches end with a colour's win";
+  if (kTagRunSeesAColourWin) {
+    EXPECT_GT(tagEnds, 0) << "some matches end with a colour's win";
+  }
   EXPECT_EQ(matchEnds, kTagMatches);
 }
 
