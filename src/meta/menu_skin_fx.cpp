@@ -64,9 +64,10 @@ void SetUpSkinParticles(UIParticles& particles, SkinParticleKind kind, float bod
   ps.worldSpace = false;
   ps.gravity = 0;
   ps.spread = 1;
+  ps.shrink = true;
   particles.unit = bodyRadius / 2.5f;
   // The aura glows out from behind the body; stars and confetti come off its face.
-  particles.startRadius = bodyRadius * (kind == SkinParticleKind::Special ? 0.8f : 0.45f);
+  particles.startRadius = bodyRadius * (kind == SkinParticleKind::Special ? 0.95f : 0.45f);
   // Premium stars carry a faint colour (their alpha follows the body's green); the menus show them
   // about as strongly as the aura.
   particles.alphaScale = kind == SkinParticleKind::Premium ? 12.f : kind == SkinParticleKind::Special ? 2.f : 1.f;
@@ -92,6 +93,7 @@ void SetUpSkinParticles(UIParticles& particles, SkinParticleKind kind, float bod
       ps.startLifetime = 1.1f;
       ps.startSpeed = 1.6f;
       ps.startSize = 1.6f;
+      ps.shrink = false;  // a glow that fades as it drifts off
       break;
     case SkinParticleKind::Country:
       // Confetti sparkles drifting up.
