@@ -14,14 +14,14 @@
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
+#include "platform/device/device_services.h"
+#include "platform/device/local_haptics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/device/device_services.h"
-#include "platform/device/local_haptics.h"
 #include "render/audio_sdl.h"
-#include "render/haptics_sdl.h"
 #include "render/gl.h"
+#include "render/haptics_sdl.h"
 #include "render/renderer.h"
 #include "render/window.h"
 #include "world/game_world.h"
@@ -120,7 +120,8 @@ int RunClient(const AppOptions& o) {
   Renderer renderer;
   renderer.Init();
   // The menus show a skin's picture where the atlas has it (the skins menu's cards, the preview).
-  if (host.world) host.world->menus->hasSprite = [&renderer](const std::string& name) { return renderer.HasSprite(name); };
+  if (host.world)
+    host.world->menus->hasSprite = [&renderer](const std::string& name) { return renderer.HasSprite(name); };
 
   int w = 0, h = 0;
   window.DrawableSize(w, h);

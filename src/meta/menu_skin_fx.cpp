@@ -39,7 +39,8 @@ void UIParticles::Tick(float) {
     const float life = std::clamp(p.age / std::max(1e-3f, p.lifetime), 0.f, 1.f);
     const float side = p.size * (ps.shrink ? 1 - life * 0.8f : 1) * unit;
     // Out from the centre along its heading: emitted at `startRadius` instead of the centre.
-    const float speed = std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y + p.velocity.z * p.velocity.z);
+    const float speed =
+        std::sqrt(p.velocity.x * p.velocity.x + p.velocity.y * p.velocity.y + p.velocity.z * p.velocity.z);
     const Vec2 out = speed > 1e-4f ? Vec2{p.velocity.x / speed, p.velocity.y / speed} * startRadius : Vec2{};
     UIImage* img = pool_[i];
     img->sprite = ps.renderer.sprite;
@@ -55,7 +56,8 @@ void UIParticles::Tick(float) {
 
 void UIParticles::Clear() {
   system_->Stop(true);
-  for (int i = 0; i < shown_ && i < static_cast<int>(pool_.size()); ++i) pool_[static_cast<size_t>(i)]->SetActive(false);
+  for (int i = 0; i < shown_ && i < static_cast<int>(pool_.size()); ++i)
+    pool_[static_cast<size_t>(i)]->SetActive(false);
   shown_ = 0;
 }
 

@@ -25,9 +25,9 @@ class UIParticles : public UIRect {
 
   ParticleSystem& system() { return *system_; }
   const ParticleSystem& system() const { return *system_; }
-  float unit = 60;         // canvas units per unit of the system
-  float startRadius = 0;   // canvas units out from the centre where particles appear (a body's edge)
-  float alphaScale = 1;    // the menus' particle material: how strongly a colour's alpha shows
+  float unit = 60;        // canvas units per unit of the system
+  float startRadius = 0;  // canvas units out from the centre where particles appear (a body's edge)
+  float alphaScale = 1;   // the menus' particle material: how strongly a colour's alpha shows
   // Particles drawn now (after the last Tick).
   int shownCount() const { return shown_; }
 

@@ -5,20 +5,20 @@
 
 #include "core/game_manager.h"
 #include "meta/item_in_shop.h"
-#include "meta/menu_ui_manager.h"
 #include "meta/menu_skin_fx.h"
+#include "meta/menu_ui_manager.h"
 #include "meta/menu_widgets.h"
 #include "meta/monster_preview_view.h"
-#include "platform/ui/ui_fonts.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
 #include "platform/device/links.h"
 #include "platform/engine.h"
-#include "platform/render_particles.h"
 #include "platform/format.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render_particles.h"
+#include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
@@ -215,7 +215,8 @@ void MenuUIManager::ClickItemButton(ItemInShop* pItem) {
   // The card bounces: from 0.3 back to full size over half a second, overshooting a little.
   pItem->bounce.Kill();
   pItem->display.scale = 0.3f;
-  pItem->bounce = engine().tweens().ToFloat(this, &pItem->display.scale, 1.f, 0.5f).SetEase(Ease::OutBack).SetUpdate(true);
+  pItem->bounce =
+      engine().tweens().ToFloat(this, &pItem->display.scale, 1.f, 0.5f).SetEase(Ease::OutBack).SetUpdate(true);
   if (pItem->itemType == ItemType::Font) {
     currentItemFontsMenu = pItem;
     BuyButtonState& b = fontsMenuState.buyButton;

@@ -1,7 +1,7 @@
 #include "meta/monster_preview_view.h"
 
-#include "meta/menu_ui_manager.h"
 #include "meta/menu_skin_fx.h"
+#include "meta/menu_ui_manager.h"
 #include "meta/menu_widgets.h"
 #include "platform/engine.h"
 #include "platform/ui/ui_tweens.h"

@@ -18,7 +18,7 @@ class MonsterPreviewView : public MenuView {
   UIRect* monsterBodyGO = nullptr;
   UIImage* monsterPreviewShadow = nullptr;
   UIImage* body = nullptr;
-  UIImage* eyes = nullptr;   // the drawn eyes, while no skin picture is worn
+  UIImage* eyes = nullptr;  // the drawn eyes, while no skin picture is worn
   UIImage* mouth = nullptr;
   // The skin: its picture on the eyes, or (mask skins, country skins drawn as masks) over the face.
   UIImage* monsterPreviewEyeRenderer = nullptr;

@@ -116,7 +116,8 @@ void ItemPageView::Build(MenuUIManager& m, UIRect* root, int count, int columns,
       s.frontParticles->anchoredPosition = {0, 16};
       s.frontParticles->SetActive(false);
     }
-    s.tag = UIFactory::Image(s.button, "Tag", sprites::kPill, {0, -cardSize.y * 0.5f + 26}, {cardSize.x - 20, 42}, MenuColors::gold);
+    s.tag = UIFactory::Image(s.button, "Tag", sprites::kPill, {0, -cardSize.y * 0.5f + 26}, {cardSize.x - 20, 42},
+                             MenuColors::gold);
     s.tag->type = UIImage::Type::Sliced;
     s.tagIcon = UIFactory::Image(s.tag, "Icon", sprites::kCoin, {-(cardSize.x - 20) * 0.5f + 22, 0}, {32, 32});
     s.tagIcon->preserveAspect = true;
@@ -126,7 +127,8 @@ void ItemPageView::Build(MenuUIManager& m, UIRect* root, int count, int columns,
     s.lock->type = UIImage::Type::Sliced;
     UIImage* lockIcon = UIFactory::Image(s.lock, "Icon", sprites::kLock, {cardSize.x * 0.5f - 30, cardSize.y * 0.5f - 30}, {40, 40});
     lockIcon->preserveAspect = true;
-    s.lockText.text = MenuWidgets::Body(s.lock, "Level", 26, Color::White(), {0, -cardSize.y * 0.5f + 26}, {cardSize.x - 10, 36});
+    s.lockText.text =
+        MenuWidgets::Body(s.lock, "Level", 26, Color::White(), {0, -cardSize.y * 0.5f + 26}, {cardSize.x - 10, 36});
     s.lockText.text->shadow = true;
     s.lockText.text->shadowColor = {0, 0, 0, 0.4f};
     s.lockText.text->font = "bold";
@@ -134,14 +136,25 @@ void ItemPageView::Build(MenuUIManager& m, UIRect* root, int count, int columns,
   }
   // The page arrows under the cards, at their two ends, and a dot per page between them.
   const float arrowY = gridY - gridSize.y * 0.5f - 70;
-  leftArrow = MenuWidgets::IconButton(root, "LeftArrow", sprites::kArrowLeft, {-(ItemMenuLayout::kEdge + gridSize.x - 100), arrowY},
-                                      100, MenuColors::blue, [&m, fonts] {
-                                        if (fonts) m.ClickFontsPanelArrow(-1); else m.ClickSkinsPanelArrow(-1);
-                                      }, 1, 0.5f);
-  rightArrow = MenuWidgets::IconButton(root, "RightArrow", sprites::kArrowRight, {-ItemMenuLayout::kEdge, arrowY}, 100,
-                                       MenuColors::blue, [&m, fonts] {
-                                         if (fonts) m.ClickFontsPanelArrow(1); else m.ClickSkinsPanelArrow(1);
-                                       }, 1, 0.5f);
+  leftArrow = MenuWidgets::IconButton(
+      root, "LeftArrow", sprites::kArrowLeft, {-(ItemMenuLayout::kEdge + gridSize.x - 100), arrowY}, 100,
+      MenuColors::blue,
+      [&m, fonts] {
+        if (fonts)
+          m.ClickFontsPanelArrow(-1);
+        else
+          m.ClickSkinsPanelArrow(-1);
+      },
+      1, 0.5f);
+  rightArrow = MenuWidgets::IconButton(
+      root, "RightArrow", sprites::kArrowRight, {-ItemMenuLayout::kEdge, arrowY}, 100, MenuColors::blue,
+      [&m, fonts] {
+        if (fonts)
+          m.ClickFontsPanelArrow(1);
+        else
+          m.ClickSkinsPanelArrow(1);
+      },
+      1, 0.5f);
   UIRect* dots = root->Add<UIRect>("PageDots");
   dots->Place(1, 0.5f, {-ItemMenuLayout::kEdge - 120, arrowY}, {gridSize.x - 240, 30});
   for (int i = 0; i < 4; ++i) {
@@ -149,9 +162,12 @@ void ItemPageView::Build(MenuUIManager& m, UIRect* root, int count, int columns,
     d->raycastTarget = false;
     pageDots.push_back(d);
   }
-  buyButton = MenuWidgets::Button(root, "BuyButton", {ItemMenuLayout::kPreviewX, ItemMenuLayout::kBuyY}, {340, 110}, MenuColors::play,
-                                  [&m, fonts] {
-                                    if (fonts) m.ClickFontBuyButton(); else m.ClickSkinBuyButton();
+  buyButton = MenuWidgets::Button(root, "BuyButton", {ItemMenuLayout::kPreviewX, ItemMenuLayout::kBuyY}, {340, 110},
+                                  MenuColors::play, [&m, fonts] {
+                                    if (fonts)
+                                      m.ClickFontBuyButton();
+                                    else
+                                      m.ClickSkinBuyButton();
                                   });
   if (UIRect* label = dynamic_cast<UIRect*>(buyButton->Find("Label"))) label->SetActive(false);
   buyIcon = UIFactory::Image(buyButton, "Icon", sprites::kCoin, {-110, 4}, {64, 64});
@@ -180,15 +196,17 @@ void ItemPageView::SyncSkin(MenuUIManager& m, ItemCardSlot& s, const ItemInShop&
   }
   s.backParticles->system().startColor = d.specialParticleColor;
   PlaySkinParticles(*s.backParticles, d.specialParticle);
-  const int kind = d.premiumParticle ? static_cast<int>(SkinParticleKind::Premium)
+  const int kind = d.premiumParticle   ? static_cast<int>(SkinParticleKind::Premium)
                    : d.countryParticle ? static_cast<int>(SkinParticleKind::Country)
                                        : -1;
   if (kind != s.frontKind) {
     PlaySkinParticles(*s.frontParticles, false);
-    if (kind >= 0) SetUpSkinParticles(*s.frontParticles, static_cast<SkinParticleKind>(kind), s.body->sizeDelta.x * 0.5f);
+    if (kind >= 0)
+      SetUpSkinParticles(*s.frontParticles, static_cast<SkinParticleKind>(kind), s.body->sizeDelta.x * 0.5f);
     s.frontKind = kind;
   }
-  if (kind == static_cast<int>(SkinParticleKind::Premium)) s.frontParticles->system().startColor = d.premiumParticleColor;
+  if (kind == static_cast<int>(SkinParticleKind::Premium))
+    s.frontParticles->system().startColor = d.premiumParticleColor;
   PlaySkinParticles(*s.frontParticles, kind >= 0);
 }
 
@@ -198,8 +216,8 @@ void ItemPageView::Sync(MenuUIManager& m, bool fonts) {
   rightArrow->SetActive(st.rightArrowShown);
   // A dot per page (the fonts menu's always-there second page counts), the current one solid.
   const int page = fonts ? m.showingCurrentIndexFontsMenu : m.showingCurrentIndexSkinsMenu;
-  const int pages = std::max({m.GetMaxShowingIndex(fonts ? ItemType::Font : ItemType::Skin), page + 1,
-                              st.rightArrowShown ? page + 2 : 1});
+  const int pages = std::max(
+      {m.GetMaxShowingIndex(fonts ? ItemType::Font : ItemType::Skin), page + 1, st.rightArrowShown ? page + 2 : 1});
   for (size_t i = 0; i < pageDots.size(); ++i) {
     const int n = static_cast<int>(i);
     pageDots[i]->SetActive(n < pages && pages > 1);
@@ -235,7 +253,8 @@ void ItemPageView::Sync(MenuUIManager& m, bool fonts) {
   buyButton->shadowColor = Darker(buyButton->color, 0.66f);  // the lip follows the price's colour
   buyIcon->sprite = TagIcon(m, b.sprite);
   const ItemInShop* current = fonts ? m.currentItemFontsMenu : m.currentItemSkinsMenu;
-  if (b.shown && current) buyText.Show(m, PriceKey(current->itemData.itemPurchaseType, b.customBuyPanelShown), b.valueText);
+  if (b.shown && current)
+    buyText.Show(m, PriceKey(current->itemData.itemPurchaseType, b.customBuyPanelShown), b.valueText);
   buyUnavailable->SetActive(b.unAvailable);
 }
 
@@ -251,8 +270,9 @@ SkinsMenuView::SkinsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
   for (int k = 0; k < 8; ++k) {
     const Vec2 at{ItemMenuLayout::kTabsLeft + (k % 2) * (ItemMenuLayout::kTabSize.x + 10),
                   -ItemMenuLayout::kTabsTop - (k / 2) * (ItemMenuLayout::kTabSize.y + 10)};
-    UIButton* tab = MenuWidgets::Button(root, "Tab" + std::to_string(k), at, ItemMenuLayout::kTabSize, MenuColors::blue,
-                                        [&m, k] { m.ClickSkinPanelType(k); }, "", 0, 1);
+    UIButton* tab = MenuWidgets::Button(
+        root, "Tab" + std::to_string(k), at, ItemMenuLayout::kTabSize, MenuColors::blue,
+        [&m, k] { m.ClickSkinPanelType(k); }, "", 0, 1);
     if (UIText* label = dynamic_cast<UIText*>(tab->Find("Label"))) {
       label->fontSize = 30;
       label->minFontSize = 18;
@@ -261,14 +281,18 @@ SkinsMenuView::SkinsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
     skinTypeButtonsSkinsMenu[static_cast<size_t>(k)] = tab;
   }
   page.Build(m, root, m.itemCountOnViewSkinsMenu, m.itemCountOnViewSkinsMenu / 2, {168, 200}, false);
-  colorPanelSkinsMenu = UIFactory::Image(root, "ColorPanel", sprites::kPill, {ItemMenuLayout::kPreviewX, ItemMenuLayout::kBuyY},
-                                         {370, 116}, MenuColors::pillDark);
+  colorPanelSkinsMenu =
+      UIFactory::Image(root, "ColorPanel", sprites::kPill, {ItemMenuLayout::kPreviewX, ItemMenuLayout::kBuyY},
+                       {370, 116}, MenuColors::pillDark);
   colorPanelSkinsMenu->type = UIImage::Type::Sliced;
-  colorPanelLeftArrowButtonSkinsMenu = MenuWidgets::IconButton(colorPanelSkinsMenu, "LeftArrow", sprites::kArrowLeft, {-128, 0}, 100,
-                                                               MenuColors::blue, [&m] { m.ClickSkinColorPanelArrow(-1); });
-  colorPanelRightArrowButtonSkinsMenu = MenuWidgets::IconButton(colorPanelSkinsMenu, "RightArrow", sprites::kArrowRight, {128, 0},
-                                                                100, MenuColors::blue, [&m] { m.ClickSkinColorPanelArrow(1); });
-  colorPanelColorPreviewSkinsMenu = UIFactory::Image(colorPanelSkinsMenu, "Preview", sprites::kCircle, {0, 0}, {80, 80}, Color::White());
+  colorPanelLeftArrowButtonSkinsMenu =
+      MenuWidgets::IconButton(colorPanelSkinsMenu, "LeftArrow", sprites::kArrowLeft, {-128, 0}, 100, MenuColors::blue,
+                              [&m] { m.ClickSkinColorPanelArrow(-1); });
+  colorPanelRightArrowButtonSkinsMenu =
+      MenuWidgets::IconButton(colorPanelSkinsMenu, "RightArrow", sprites::kArrowRight, {128, 0}, 100, MenuColors::blue,
+                              [&m] { m.ClickSkinColorPanelArrow(1); });
+  colorPanelColorPreviewSkinsMenu =
+      UIFactory::Image(colorPanelSkinsMenu, "Preview", sprites::kCircle, {0, 0}, {80, 80}, Color::White());
 }
 
 void SkinsMenuView::Sync() {

@@ -24,9 +24,9 @@ struct ItemCardSlot;
 struct ItemMenuLayout {
   static constexpr float kTabsLeft = 30, kTabsTop = 236;
   static constexpr Vec2 kTabSize{172, 100};
-  static constexpr float kPreviewX = -188;   // the preview, its buy button and colour panel
+  static constexpr float kPreviewX = -188;  // the preview, its buy button and colour panel
   static constexpr float kBuyY = -330;
-  static constexpr float kEdge = 24;         // the cards' margin at the right edge
+  static constexpr float kEdge = 24;  // the cards' margin at the right edge
 };
 
 // A text bound to a phrase that changes with what it shows (a price, a badge, a lock).

@@ -6,20 +6,20 @@
 #include <set>
 
 #include "flows/game_flow.h"
-#include "platform/device/fake_ads_sdk.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
 #include "meta/end_menu_view.h"
 #include "meta/flying_currencies.h"
+#include "meta/fonts_menu_view.h"
 #include "meta/game_mode_menu_view.h"
 #include "meta/item_in_shop.h"
 #include "meta/main_menu_view.h"
-#include "meta/fonts_menu_view.h"
 #include "meta/menu_skin_fx.h"
 #include "meta/monster_preview_view.h"
-#include "meta/skins_menu_view.h"
 #include "meta/not_enough_panel_view.h"
 #include "meta/reward_panel_view.h"
+#include "meta/skins_menu_view.h"
+#include "platform/device/fake_ads_sdk.h"
 #include "platform/localization.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_input_field.h"
@@ -686,7 +686,8 @@ TEST_F(ItemMenusTest, EveryCardAndThePreviewWearTheSkinsPictureColourAndFont) {
       Tap(Find("Menus/SafeArea/SkinsMenu/Grid/Card0"));
       Show();
       const ItemInShop& tapped = *menus().currentShowingItems.at(0);
-      const bool mask = tapped.skinType == SkinType::Mask || (tapped.skinType == SkinType::Country && tapped.itemData.eyeMask);
+      const bool mask =
+          tapped.skinType == SkinType::Mask || (tapped.skinType == SkinType::Country && tapped.itemData.eyeMask);
       UIImage* shown = mask ? p.monsterPreviewEyeMaskRenderer : p.monsterPreviewEyeRenderer;
       UIImage* hidden = mask ? p.monsterPreviewEyeRenderer : p.monsterPreviewEyeMaskRenderer;
       EXPECT_TRUE(shown->activeInHierarchy()) << tapped.name();
@@ -706,7 +707,8 @@ TEST_F(ItemMenusTest, EveryCardAndThePreviewWearTheSkinsPictureColourAndFont) {
   menus().ClickFontsButton();
   Show();
   for (size_t i = 0; i < menus().currentShowingItems.size(); ++i)
-    EXPECT_EQ(menus().fontsMenuView->page.slots.at(i).sample->font, menus().currentShowingItems[i]->itemData.itemFontValue.name);
+    EXPECT_EQ(menus().fontsMenuView->page.slots.at(i).sample->font,
+              menus().currentShowingItems[i]->itemData.itemFontValue.name);
   Tap(Find("Menus/SafeArea/FontsMenu/Grid/Card3"));
   EXPECT_EQ(p.monsterPreviewNicknameText->font, menus().currentShowingItems.at(3)->itemData.itemFontValue.name);
 }
@@ -724,7 +726,8 @@ TEST_F(ItemMenusTest, ThePreviewAndTheCardsPlayTheSkinsParticlesAndTheMovingBlin
                         {SkinType::Special, p.specialParticleMonsterPreview},
                         {SkinType::Country, p.countryParticleMonsterPreview},
                         {SkinType::Mask, nullptr}};
-  UIParticles* all[] = {p.premiumParticleMonsterPreview, p.specialParticleMonsterPreview, p.countryParticleMonsterPreview};
+  UIParticles* all[] = {p.premiumParticleMonsterPreview, p.specialParticleMonsterPreview,
+                        p.countryParticleMonsterPreview};
   for (const Case& c : cases) {
     SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)));
     Tap(Find("Menus/SafeArea/SkinsMenu/Tab" + std::to_string(static_cast<int>(c.type))));
@@ -754,7 +757,8 @@ TEST_F(ItemMenusTest, ThePreviewAndTheCardsPlayTheSkinsParticlesAndTheMovingBlin
     for (const ItemCardSlot& s : menus().skinsMenuView->page.slots) {
       if (!s.item) continue;
       EXPECT_EQ(s.backParticles->activeSelf(), c.type == SkinType::Special) << s.item->name();
-      EXPECT_EQ(s.frontParticles->activeSelf(), c.type == SkinType::Premium || c.type == SkinType::Country) << s.item->name();
+      EXPECT_EQ(s.frontParticles->activeSelf(), c.type == SkinType::Premium || c.type == SkinType::Country)
+          << s.item->name();
       EXPECT_EQ(s.blinking, c.type == SkinType::Moving) << s.item->name();
     }
   }
@@ -804,10 +808,17 @@ TEST_F(ItemMenusTest, BothMenusFitEveryShapeAndShowEveryTextInTheLanguage) {
     const char* name;
     std::function<void()> open;
   };
-  const View views[] = {
-      {"skins, for sale", [this] { menus().ClickSkinsButton(); menus().ClickSkinPanelType(7); menus().currentShowingItems.at(2)->ClickItemButton(); }},
-      {"skins, colours", [this] { menus().ClickSkinsButton(); }},
-      {"fonts", [this] { menus().ClickFontsButton(); menus().currentShowingItems.at(2)->ClickItemButton(); }}};
+  const View views[] = {{"skins, for sale",
+                         [this] {
+                           menus().ClickSkinsButton();
+                           menus().ClickSkinPanelType(7);
+                           menus().currentShowingItems.at(2)->ClickItemButton();
+                         }},
+                        {"skins, colours", [this] { menus().ClickSkinsButton(); }},
+                        {"fonts", [this] {
+                           menus().ClickFontsButton();
+                           menus().currentShowingItems.at(2)->ClickItemButton();
+                         }}};
   for (const Shape& shape : shapes) {
     canvas.SetScreenSize(shape.w, shape.h);
     const UIBox bounds = canvas.canvasRect();
@@ -852,7 +863,8 @@ TEST_F(ItemMenusTest, BothMenusFitEveryShapeAndShowEveryTextInTheLanguage) {
       int checked = 0;
       ForEachShownText(menus().safeAreaPanel, [&](UIText* t) {
         if (t->text.empty() || IsNumberText(t->text) || t->name == "Sample" ||
-            t == menus().monsterPreview->monsterPreviewNicknameText || t == menus().mainMenuView->nickNameInputMainMenu->textComponent)
+            t == menus().monsterPreview->monsterPreviewNicknameText ||
+            t == menus().mainMenuView->nickNameInputMainMenu->textComponent)
           return;
         const std::string key = menus().texts.KeyOf(t);
         ASSERT_FALSE(key.empty()) << t->Path() << " shows \"" << t->text << "\" without a phrase";
