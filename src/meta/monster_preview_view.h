@@ -1,7 +1,9 @@
 #pragma once
-// The monster shown in the menus: a round body in the player's colour with shading, eyes that
-// blink, a shadow under it and (in the fonts menu) the nickname above it. SetMonsterTransform
-// poses it per menu; the skins work dresses it in the selected skin. Path: Menus/SafeArea/MonsterPreview.
+// The monster shown in the menus: a round body in the skin's colour with shading, a shadow under it
+// and (in the fonts menu) the nickname above it. It wears the skin's picture (on the eyes, or over
+// the face for masks), its particles and the moving skins' blink; without the picture it keeps
+// drawn eyes that blink now and then. SetMonsterTransform poses it per menu; DressMonsterPreview
+// dresses it in the worn or the browsed skin. Path: Menus/SafeArea/MonsterPreview.
 #include "meta/menu_view.h"
 #include "platform/tween.h"
 
