@@ -12,15 +12,16 @@
 #include "app/script.h"
 #include "app/script_host.h"
 #include "hud/in_game_ui_manager.h"
+#include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
+#include "platform/device/device_services.h"
+#include "platform/device/local_haptics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/ui/ui_canvas.h"
-#include "platform/device/device_services.h"
-#include "platform/device/local_haptics.h"
 #include "render/audio_sdl.h"
-#include "render/haptics_sdl.h"
 #include "render/gl.h"
+#include "render/haptics_sdl.h"
 #include "render/renderer.h"
 #include "render/window.h"
 #include "world/game_world.h"
@@ -118,6 +119,9 @@ int RunClient(const AppOptions& o) {
   }
   Renderer renderer;
   renderer.Init();
+  // The menus show a skin's picture where the atlas has it (the skins menu's cards, the preview).
+  if (host.world)
+    host.world->menus->hasSprite = [&renderer](const std::string& name) { return renderer.HasSprite(name); };
 
   int w = 0, h = 0;
   window.DrawableSize(w, h);
@@ -236,6 +240,7 @@ int RunClient(const AppOptions& o) {
                 static_cast<double>(even) / intervalMs.size(), over20);
     std::fflush(stdout);
   }
+  if (host.world) host.world->menus->hasSprite = nullptr;  // the renderer goes first
   host.ReportScript();
   if (host.script) code = code ? code : host.ExitCode();
   return code;

@@ -22,7 +22,7 @@ FontsMenuView::FontsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m) {
   root->Stretch();
   root->SetActive(false);
   MenuWidgets::BackButton(root, [&m] { m.ClickBackButton(static_cast<int>(MenuUIManager::MenuType::FontsMenu)); });
-  UIText* title = MenuWidgets::Title(root, "Title", 72, {0, -110}, {800, 100}, 0.5f, 1);
+  UIText* title = MenuWidgets::Title(root, "Title", 72, {ItemMenuLayout::kPreviewX, -110}, {440, 100}, 0.5f, 1);
   m.texts.Bind(title, "FONTS");
   page.Build(m, root, m.itemCountOnViewFontsMenu, m.itemCountOnViewFontsMenu / 3, {180, 160}, true);
 }

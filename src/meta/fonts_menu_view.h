@@ -1,6 +1,7 @@
 #pragma once
-// The fonts menu: the current page of font cards (each writes "Aa" in its face), the page arrows
-// and the big buy button under the monster preview, which shows the nickname in the chosen font.
+// The fonts menu: the current page of font cards at the right edge (each writes "Aa" in its face),
+// the page arrows and dots under them, and the big buy button under the monster preview, which
+// shows the nickname in the chosen font.
 // Paths: Menus/SafeArea/FontsMenu/Grid/Card<i>, LeftArrow, RightArrow, BuyButton, BackButton.
 #include "meta/skins_menu_view.h"
 

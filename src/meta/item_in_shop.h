@@ -11,6 +11,7 @@
 
 #include "core/item_data.h"
 #include "platform/math.h"
+#include "platform/tween.h"
 
 namespace mu {
 
@@ -53,6 +54,7 @@ class ItemInShop {
   float startEyeYScale = 1;
   bool active = false;  // shown on the current page
   Display display;
+  Tween bounce;  // display.scale back to 1 after a tap
 
   const std::string& name() const { return itemData.itemName; }
   bool IsLevelLocked() const { return display.levelLockShown; }

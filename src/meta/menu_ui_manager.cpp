@@ -323,6 +323,9 @@ void MenuUIManager::SetMonsterTransform(MenuType menu) {
   }
   p.bodyRotation = rotation;
   p.monsterPreviewShadow->color = shadow;
+  // The skins and fonts menus keep the preview in the column beside their cards.
+  const bool items = menu == MenuType::SkinsMenu || menu == MenuType::FontsMenu;
+  p.root->anchoredPosition = {items ? ItemMenuLayout::kPreviewX : 0.f, p.root->anchoredPosition.y};
   if (menu == MenuType::FontsMenu) {
     p.monsterPreviewNicknameText->SetActive(true);
     CheckMonsterPreviewNickNameText();
@@ -367,6 +370,11 @@ const char* MenuUIManager::MenuName(MenuType type) {
 }
 
 void MenuUIManager::PlayClick() {
+  // One tap is one click, however many handlers it runs (a tab that selects its card, a menu that
+  // opens on a tab, a purchase that selects and re-lays its page).
+  const int64_t frame = engine().time.frameCount;
+  if (frame == lastClickFrame_) return;
+  lastClickFrame_ = frame;
   if (AudioManager::instance) AudioManager::instance->PlaySound(AudioManager::SoundType::Click);
 }
 

@@ -448,6 +448,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void CrossFade();
   UIRect* uiRoot_ = nullptr;
   uint64_t panelTweenCounter_ = 0;
+  int64_t lastClickFrame_ = -1;
 };
 
 }  // namespace mu

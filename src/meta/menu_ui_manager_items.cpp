@@ -5,17 +5,20 @@
 
 #include "core/game_manager.h"
 #include "meta/item_in_shop.h"
+#include "meta/menu_skin_fx.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/menu_widgets.h"
 #include "meta/monster_preview_view.h"
-#include "platform/ui/ui_fonts.h"
-#include "platform/ui/ui_image.h"
-#include "platform/ui/ui_text.h"
 #include "platform/device/links.h"
+#include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/render_particles.h"
+#include "platform/ui/ui_fonts.h"
+#include "platform/ui/ui_image.h"
+#include "platform/ui/ui_text.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
 #include "services/audio_manager.h"
@@ -30,6 +33,7 @@ constexpr const char* kFontVideoCheck = "CheckBuyButtonVideoAdsFontsMenu";
 
 void Build(MenuUIManager& m, const Items* items, ItemType type, std::vector<std::unique_ptr<ItemInShop>>& spawned,
            std::vector<std::vector<ItemInShop*>>& panels) {
+  for (auto& c : spawned) c->bounce.Kill();  // its tween writes into the card
   spawned.clear();
   panels.clear();
   if (!items) return;
@@ -208,7 +212,11 @@ void MenuUIManager::CheckSkinTypeButton() {
 void MenuUIManager::ClickItemButton(ItemInShop* pItem) {
   if (!pItem) return;
   PlayClick();
-  pItem->display.scale = 0.3f;  // the view tweens it back to 1 over 0.5 s (ease-out-back)
+  // The card bounces: from 0.3 back to full size over half a second, overshooting a little.
+  pItem->bounce.Kill();
+  pItem->display.scale = 0.3f;
+  pItem->bounce =
+      engine().tweens().ToFloat(this, &pItem->display.scale, 1.f, 0.5f).SetEase(Ease::OutBack).SetUpdate(true);
   if (pItem->itemType == ItemType::Font) {
     currentItemFontsMenu = pItem;
     BuyButtonState& b = fontsMenuState.buyButton;
@@ -441,6 +449,12 @@ void MenuUIManager::SetNicknameMonsterPreview(const std::string& pFontName) {
 
 void MenuUIManager::CheckMonsterPreviewParticle(const ItemInShop* pSkinItem) {
   preview.blinking = preview.premiumParticle = preview.specialParticle = preview.countryParticle = false;
+  // A new dressing starts its particles afresh (a premium skin bursts as it is chosen).
+  if (monsterPreview) {
+    PlaySkinParticles(*monsterPreview->premiumParticleMonsterPreview, false);
+    PlaySkinParticles(*monsterPreview->specialParticleMonsterPreview, false);
+    PlaySkinParticles(*monsterPreview->countryParticleMonsterPreview, false);
+  }
   if (pSkinItem) {
     switch (pSkinItem->skinType) {
       case SkinType::Moving: preview.blinking = true; break;
@@ -463,27 +477,27 @@ void MenuUIManager::CheckMonsterPreviewParticle(const ItemInShop* pSkinItem) {
 
 namespace mu {
 
-// The one place the preview's look is set from `preview`, so new skin art shows here by name.
+// The one place the preview's look is set from `preview`: body colour, the skin's picture (on
+// the eyes, or over the face for masks), the moving skins' blink, the skin particles and the font.
 void MenuUIManager::DressMonsterPreview() {
   if (!monsterPreview) return;
   MonsterPreviewView& p = *monsterPreview;
   if (preview.bodyColor.a > 0) p.SetColor(preview.bodyColor);
-  UIImage* picture = dynamic_cast<UIImage*>(p.monsterBodyGO->Find("SkinPicture"));
-  if (!picture) {
-    picture = UIFactory::Image(p.monsterBodyGO, "SkinPicture", "", {0, 20}, {260, 260}, Color::White());
-    picture->preserveAspect = true;
-    picture->raycastTarget = false;
-  }
-  // The skin picture goes on the eyes (or over the face for eye masks); without a picture the
-  // drawn eyes stay.
+  // Without the picture in the atlas (a run without a renderer) the drawn face stays.
   const bool hasPicture = !preview.skinSprite.empty() && hasSprite && hasSprite(preview.skinSprite);
-  picture->sprite = preview.skinSprite;
-  picture->SetActive(hasPicture);
-  if (hasPicture) {
-    picture->anchoredPosition = preview.eyeMaskShown ? Vec2{0, 0} : Vec2{0, 30};
-    picture->sizeDelta = preview.eyeMaskShown ? Vec2{300, 300} : Vec2{240, 160};
-  }
+  UIImage* eye = p.monsterPreviewEyeRenderer;
+  UIImage* mask = p.monsterPreviewEyeMaskRenderer;
+  eye->sprite = mask->sprite = preview.skinSprite;
+  eye->SetActive(hasPicture && preview.eyeShown);
+  mask->SetActive(hasPicture && preview.eyeMaskShown);
   p.eyes->SetActive(!hasPicture);
+  p.mouth->SetActive(!hasPicture);
+  SetBlinking(p.monsterPreviewEyeSequence, eye, p.monsterPreviewStartEyeYScale, preview.blinking);
+  p.premiumParticleMonsterPreview->system().startColor = preview.particleColor;
+  p.specialParticleMonsterPreview->system().startColor = preview.particleColor;
+  PlaySkinParticles(*p.premiumParticleMonsterPreview, preview.premiumParticle);
+  PlaySkinParticles(*p.specialParticleMonsterPreview, preview.specialParticle);
+  PlaySkinParticles(*p.countryParticleMonsterPreview, preview.countryParticle);
   if (!preview.font.name.empty()) {
     if (!UIFonts::Has(preview.font.name) && !preview.font.file.empty()) {
       // Catalogue fonts live beside the shipped defaults.

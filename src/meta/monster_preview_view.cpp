@@ -1,5 +1,6 @@
 #include "meta/monster_preview_view.h"
 
+#include "meta/menu_skin_fx.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/menu_widgets.h"
 #include "platform/engine.h"
@@ -14,6 +15,10 @@ MonsterPreviewView::MonsterPreviewView(MenuUIManager& m, UIRect* parent) : MenuV
   root->SetActive(false);
   monsterPreviewShadow = UIFactory::Image(root, "Shadow", sprites::kCircle, {0, -150}, {260, 60},
                                           {0.05f, 0.08f, 0.25f, 0.35f});
+  // The special skins' aura glows behind the body.
+  specialParticleMonsterPreview = root->Add<UIParticles>("SpecialParticle", 40);
+  SetUpSkinParticles(*specialParticleMonsterPreview, SkinParticleKind::Special, 150);
+  specialParticleMonsterPreview->SetActive(false);
   monsterBodyGO = root->Add<UIRect>("Body");
   monsterBodyGO->Stretch();
   body = UIFactory::Image(monsterBodyGO, "Skin", sprites::kCircle, {0, 0}, {300, 300}, MenuColors::blue);
@@ -37,13 +42,31 @@ MonsterPreviewView::MonsterPreviewView(MenuUIManager& m, UIRect* parent) : MenuV
     UIFactory::Image(pupil, "Glint", sprites::kCircle, {-10, 12}, {16, 16}, Color::White());
   }
   // A smile under the eyes.
-  UIImage* mouth = UIFactory::Image(monsterBodyGO, "Mouth", sprites::kCircle, {0, -60}, {90, 46}, {0.35f, 0.06f, 0.14f, 1});
+  mouth = UIFactory::Image(monsterBodyGO, "Mouth", sprites::kCircle, {0, -60}, {90, 46}, {0.35f, 0.06f, 0.14f, 1});
   UIFactory::Image(mouth, "Tongue", sprites::kCircle, {0, -8}, {50, 22}, {1.0f, 0.45f, 0.55f, 1});
   // A blink now and then: the eyes squash shut and open again.
   eyes->InvokeRepeating("Blink", 2.0f, 3.7f, [this] {
     eyes->scale.y = 1;
     eyes->engine().tweens().ToFloat(eyes, &eyes->scale.y, 0.1f, 0.07f).SetLoops(2, LoopType::Yoyo);
   });
+  // The worn or browsed skin's picture: face pictures cover the top of the body the way they lie on
+  // it in the arena, masks a little more of it.
+  monsterPreviewEyeRenderer = UIFactory::Image(monsterBodyGO, "SkinPicture", "", {0, 8}, {278, 278}, Color::White());
+  monsterPreviewEyeRenderer->preserveAspect = true;
+  monsterPreviewEyeRenderer->raycastTarget = false;
+  monsterPreviewEyeRenderer->SetActive(false);
+  monsterPreviewStartEyeYScale = monsterPreviewEyeRenderer->scale.y;
+  monsterPreviewEyeMaskRenderer = UIFactory::Image(monsterBodyGO, "SkinMask", "", {0, 4}, {292, 292}, Color::White());
+  monsterPreviewEyeMaskRenderer->preserveAspect = true;
+  monsterPreviewEyeMaskRenderer->raycastTarget = false;
+  monsterPreviewEyeMaskRenderer->SetActive(false);
+  monsterPreviewEyeSequence = CreateBlinkSequence(monsterPreviewEyeRenderer, monsterPreviewStartEyeYScale);
+  premiumParticleMonsterPreview = root->Add<UIParticles>("PremiumParticle", 24);
+  SetUpSkinParticles(*premiumParticleMonsterPreview, SkinParticleKind::Premium, 150);
+  premiumParticleMonsterPreview->SetActive(false);
+  countryParticleMonsterPreview = root->Add<UIParticles>("CountryParticle", 30);
+  SetUpSkinParticles(*countryParticleMonsterPreview, SkinParticleKind::Country, 150);
+  countryParticleMonsterPreview->SetActive(false);
   monsterPreviewNicknameText = MenuWidgets::Title(root, "NicknameText", 52, {0, 220}, {600, 80});
   monsterPreviewNicknameText->SetActive(false);
   // A slow breath so the monster looks alive.

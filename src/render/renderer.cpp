@@ -35,6 +35,8 @@ bool Renderer::Init() {
   return true;
 }
 
+bool Renderer::HasSprite(const std::string& name) const { return sprites_ && sprites_->Find(name) != nullptr; }
+
 void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   gl::gDrawCalls = 0;
   glViewport(0, 0, w, h);

@@ -32,6 +32,8 @@ class Renderer {
   // The framebuffer as RGBA rows from the top.
   void ReadPixels(int w, int h, std::vector<uint8_t>& rgba) const;
   bool SaveScreenshot(const std::string& path, int w, int h) const;
+  // Whether the sprite atlas holds a picture of that name (after Init).
+  bool HasSprite(const std::string& name) const;
 
   float clear[4] = {0.42f, 0.74f, 1.0f, 1};  // background when no camera draws
 

@@ -226,7 +226,7 @@ TEST_F(ItemsTest, LevelLockAtDisplayedLevelFourAndPriceAtFive) {
   item.Initialize();
   EXPECT_FALSE(item.display.levelLockShown);
   EXPECT_TRUE(item.display.buyPanelShown);
-  EXPECT_EQ(item.display.buyValueText, "1.250") << "prices group thousands with a dot";
+  EXPECT_EQ(item.display.buyValueText, "3.000") << "prices group thousands with a dot";
   EXPECT_EQ(item.display.buyImageSprite, menus().coinSpriteSkinsMenu);
 }
 
@@ -373,6 +373,27 @@ TEST_F(ItemsTest, ThePreviewShowsTheSelectedSkinWhileBrowsingAndTheWornOneOutsid
   EXPECT_TRUE(menus().preview.eyeShown);
   EXPECT_FALSE(menus().preview.premiumParticle);
   EXPECT_EQ(menus().preview.bodyColor, prefs.GetColor("Skin0Color"));
+}
+
+TEST_F(ItemsTest, TheLadderOpensSomethingAtEveryLevelAndCoinPricesClimb) {
+  std::set<int> levels;
+  std::vector<const ItemDatas*> groups;
+  for (const ItemDatas& g : world.catalogue.skinItems.items) groups.push_back(&g);
+  for (const ItemDatas& g : world.catalogue.fontItems.items) groups.push_back(&g);
+  for (const ItemDatas* g : groups) {
+    const ItemData* lastCoin = nullptr;
+    for (const ItemData& d : g->itemDatas) {
+      levels.insert(d.itemRequiredLevel);
+      if (d.itemPurchaseType != Purchase::Coin || d.itemPrice == 0) continue;
+      if (lastCoin && d.itemRequiredLevel > lastCoin->itemRequiredLevel) {
+        EXPECT_GT(d.itemPrice, lastCoin->itemPrice) << d.itemName << " is cheaper than " << lastCoin->itemName;
+      }
+      lastCoin = &d;
+    }
+  }
+  for (int level = 1; level <= 15; ++level) EXPECT_TRUE(levels.count(level)) << "nothing new opens at level " << level;
+  // The last items keep a goal near the end of the level table.
+  EXPECT_GE(*levels.rbegin(), static_cast<int>(gm().levelXPValues.size()) * 3 / 4);
 }
 
 TEST_F(ItemsTest, UnlockedItemShowsTheSkinPictureAndItsStoredColour) {

@@ -6,17 +6,20 @@
 #include <set>
 
 #include "flows/game_flow.h"
-#include "platform/device/fake_ads_sdk.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
 #include "meta/end_menu_view.h"
 #include "meta/flying_currencies.h"
+#include "meta/fonts_menu_view.h"
 #include "meta/game_mode_menu_view.h"
 #include "meta/item_in_shop.h"
 #include "meta/main_menu_view.h"
+#include "meta/menu_skin_fx.h"
 #include "meta/monster_preview_view.h"
 #include "meta/not_enough_panel_view.h"
 #include "meta/reward_panel_view.h"
+#include "meta/skins_menu_view.h"
+#include "platform/device/fake_ads_sdk.h"
 #include "platform/localization.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_input_field.h"
@@ -631,6 +634,254 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
     }
     panel->SetActive(false);
   }
+}
+
+}  // namespace
+}  // namespace mu::testing
+
+// --- The skins and fonts menus on screen ---
+
+namespace mu::testing {
+namespace {
+
+class ItemMenusTest : public MenusTest {
+ protected:
+  void SetUp() override {
+    MenusTest::SetUp();
+    Boot();
+    prefs.SetInt("XP", gm().levelXPValues.at(6));  // displayed level 7: prices, videos and level locks
+    // The client's renderer answers for its atlas; here every catalogue picture is "in" it.
+    for (const auto& c : menus().spawnedSkinItems) pictures.insert(c->itemData.itemSkinSprite.name);
+    menus().hasSprite = [this](const std::string& n) { return pictures.count(n) > 0; };
+    StepSeconds(0.5);
+  }
+  // Shows a frame: the views mirror the menus' state and the canvas lays them out.
+  void Show(double seconds = 1.0 / 60) {
+    StepSeconds(seconds);
+    canvas.Layout();
+  }
+  int Clicks() const { return world.audio->soundCounts[static_cast<size_t>(AudioManager::SoundType::Click)]; }
+  std::set<std::string> pictures;
+};
+
+TEST_F(ItemMenusTest, EveryCardAndThePreviewWearTheSkinsPictureColourAndFont) {
+  menus().ClickSkinsButton();
+  const MonsterPreviewView& p = *menus().monsterPreview;
+  for (int tab = 0; tab < 8; ++tab) {
+    SCOPED_TRACE("tab " + std::to_string(tab));
+    Tap(Find("Menus/SafeArea/SkinsMenu/Tab" + std::to_string(tab)));
+    for (int page = 0; page < menus().GetMaxShowingIndex(ItemType::Skin); ++page) {
+      if (page > 0) Tap(Find("Menus/SafeArea/SkinsMenu/RightArrow"));
+      Show();
+      ASSERT_FALSE(menus().currentShowingItems.empty());
+      for (size_t i = 0; i < menus().currentShowingItems.size(); ++i) {
+        const ItemInShop& item = *menus().currentShowingItems[i];
+        const ItemCardSlot& slot = menus().skinsMenuView->page.slots.at(i);
+        EXPECT_EQ(slot.item, &item);
+        EXPECT_TRUE(slot.picture->activeInHierarchy()) << item.name();
+        EXPECT_EQ(slot.picture->sprite, item.itemData.itemSkinSprite.name);
+        EXPECT_EQ(slot.body->color, prefs.GetColor(item.name() + "Color")) << item.name();
+      }
+      // The preview wears the card tapped: its picture on the eyes or over the face, its colour.
+      Tap(Find("Menus/SafeArea/SkinsMenu/Grid/Card0"));
+      Show();
+      const ItemInShop& tapped = *menus().currentShowingItems.at(0);
+      const bool mask =
+          tapped.skinType == SkinType::Mask || (tapped.skinType == SkinType::Country && tapped.itemData.eyeMask);
+      UIImage* shown = mask ? p.monsterPreviewEyeMaskRenderer : p.monsterPreviewEyeRenderer;
+      UIImage* hidden = mask ? p.monsterPreviewEyeRenderer : p.monsterPreviewEyeMaskRenderer;
+      EXPECT_TRUE(shown->activeInHierarchy()) << tapped.name();
+      EXPECT_FALSE(hidden->activeSelf()) << tapped.name();
+      EXPECT_EQ(shown->sprite, tapped.itemData.itemSkinSprite.name);
+      EXPECT_FALSE(p.eyes->activeSelf()) << "the drawn eyes give way to the picture";
+      EXPECT_FALSE(p.mouth->activeSelf());
+      EXPECT_EQ(p.body->color, prefs.GetColor(tapped.name() + "Color"));
+    }
+  }
+  // Without the picture (no renderer) the preview keeps its drawn face.
+  menus().hasSprite = nullptr;
+  menus().ClickSkinPanelType(0);
+  EXPECT_TRUE(p.eyes->activeSelf());
+  EXPECT_FALSE(p.monsterPreviewEyeRenderer->activeSelf());
+  // Fonts: each card writes in its face, the preview's nickname in the chosen one.
+  menus().ClickFontsButton();
+  Show();
+  for (size_t i = 0; i < menus().currentShowingItems.size(); ++i)
+    EXPECT_EQ(menus().fontsMenuView->page.slots.at(i).sample->font,
+              menus().currentShowingItems[i]->itemData.itemFontValue.name);
+  Tap(Find("Menus/SafeArea/FontsMenu/Grid/Card3"));
+  EXPECT_EQ(p.monsterPreviewNicknameText->font, menus().currentShowingItems.at(3)->itemData.itemFontValue.name);
+}
+
+TEST_F(ItemMenusTest, ThePreviewAndTheCardsPlayTheSkinsParticlesAndTheMovingBlink) {
+  menus().ClickSkinsButton();
+  MonsterPreviewView& p = *menus().monsterPreview;
+  struct Case {
+    SkinType type;
+    UIParticles* preview;  // the preview's particles that play (none: none do)
+  };
+  const Case cases[] = {{SkinType::Classic, nullptr},
+                        {SkinType::Moving, nullptr},
+                        {SkinType::Premium, p.premiumParticleMonsterPreview},
+                        {SkinType::Special, p.specialParticleMonsterPreview},
+                        {SkinType::Country, p.countryParticleMonsterPreview},
+                        {SkinType::Mask, nullptr}};
+  UIParticles* all[] = {p.premiumParticleMonsterPreview, p.specialParticleMonsterPreview,
+                        p.countryParticleMonsterPreview};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(static_cast<int>(c.type)));
+    Tap(Find("Menus/SafeArea/SkinsMenu/Tab" + std::to_string(static_cast<int>(c.type))));
+    Show();
+    Tap(Find("Menus/SafeArea/SkinsMenu/Grid/Card1"));
+    // Watch the preview for a second and a half: what it draws, and how far the eye closes.
+    float smallestEye = 1;
+    int drawn[3] = {0, 0, 0};
+    for (int f = 0; f < 90; ++f) {
+      Show();
+      smallestEye = std::min(smallestEye, p.monsterPreviewEyeRenderer->scale.y);
+      for (int k = 0; k < 3; ++k) drawn[k] = std::max(drawn[k], all[k]->shownCount());
+    }
+    for (int k = 0; k < 3; ++k) {
+      if (all[k] == c.preview) {
+        EXPECT_GT(drawn[k], 3) << all[k]->name << " plays";
+      } else {
+        EXPECT_EQ(drawn[k], 0) << all[k]->name << " stays off";
+      }
+    }
+    if (c.type == SkinType::Moving) {
+      EXPECT_LT(smallestEye, 0.05f) << "the moving skin blinks";
+    } else {
+      EXPECT_FLOAT_EQ(smallestEye, 1) << "only moving skins blink";
+    }
+    // The cards on the page show the same.
+    for (const ItemCardSlot& s : menus().skinsMenuView->page.slots) {
+      if (!s.item) continue;
+      EXPECT_EQ(s.backParticles->activeSelf(), c.type == SkinType::Special) << s.item->name();
+      EXPECT_EQ(s.frontParticles->activeSelf(), c.type == SkinType::Premium || c.type == SkinType::Country)
+          << s.item->name();
+      EXPECT_EQ(s.blinking, c.type == SkinType::Moving) << s.item->name();
+    }
+  }
+  // Leaving for the main menu dresses the preview in the worn skin again (a classic one: nothing plays).
+  menus().ClickSkinPanelType(static_cast<int>(SkinType::Premium));
+  menus().currentShowingItems.at(0)->ClickItemButton();
+  Tap(Find("Menus/SafeArea/SkinsMenu/BackButton"));
+  Show(0.5);
+  for (UIParticles* ps : all) EXPECT_FALSE(ps->activeSelf()) << ps->name;
+}
+
+TEST_F(ItemMenusTest, ATappedCardClicksOnceAndBouncesBackWithAnOvershoot) {
+  int before = Clicks();
+  Tap(menus().mainMenuView->skinsButton);
+  EXPECT_EQ(Clicks() - before, 1) << "opening the menu (which selects the worn card) is one click";
+  Show(0.6);
+  before = Clicks();
+  Tap(Find("Menus/SafeArea/SkinsMenu/Grid/Card2"));
+  EXPECT_EQ(Clicks() - before, 1);
+  ItemInShop& card = *menus().currentItemSkinsMenu;
+  UIButton* button = menus().skinsMenuView->page.slots.at(2).button;
+  EXPECT_FLOAT_EQ(card.display.scale, 0.3f);
+  float largest = 0;
+  for (int f = 0; f < 27; ++f) {
+    Show();
+    largest = std::max(largest, button->scale.x);
+  }
+  EXPECT_GT(largest, 1.02f) << "the bounce overshoots";
+  Show(0.1);
+  EXPECT_FLOAT_EQ(button->scale.x, 1);
+  // A tab holding the worn skin selects it: still one click.
+  Tap(Find("Menus/SafeArea/SkinsMenu/Tab3"));
+  Show();
+  before = Clicks();
+  Tap(Find("Menus/SafeArea/SkinsMenu/Tab0"));
+  EXPECT_EQ(Clicks() - before, 1);
+}
+
+TEST_F(ItemMenusTest, BothMenusFitEveryShapeAndShowEveryTextInTheLanguage) {
+  struct Shape {
+    int w, h;
+  };
+  const Shape shapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
+  // What each menu shows: a tab's page with a card for sale (big buy button) and with the worn
+  // card (colour panel), the fonts menu's first page with a card for sale.
+  struct View {
+    const char* name;
+    std::function<void()> open;
+  };
+  const View views[] = {{"skins, for sale",
+                         [this] {
+                           menus().ClickSkinsButton();
+                           menus().ClickSkinPanelType(7);
+                           menus().currentShowingItems.at(2)->ClickItemButton();
+                         }},
+                        {"skins, colours", [this] { menus().ClickSkinsButton(); }},
+                        {"fonts", [this] {
+                           menus().ClickFontsButton();
+                           menus().currentShowingItems.at(2)->ClickItemButton();
+                         }}};
+  for (const Shape& shape : shapes) {
+    canvas.SetScreenSize(shape.w, shape.h);
+    const UIBox bounds = canvas.canvasRect();
+    for (const View& v : views) {
+      SCOPED_TRACE(std::string(v.name) + " at " + std::to_string(shape.w) + "x" + std::to_string(shape.h));
+      for (int m = 0; m < static_cast<int>(Menu::Last); ++m) menus().HideMenu(static_cast<Menu>(m));
+      v.open();
+      Show(0.6);
+      std::vector<UIButton*> buttons;
+      std::function<void(UIRect*)> walk = [&](UIRect* n) {
+        if (!n->activeSelf()) return;
+        if (auto* b = dynamic_cast<UIButton*>(n)) buttons.push_back(b);
+        for (UIRect* c : n->childRects()) walk(c);
+      };
+      walk(menus().safeAreaPanel);
+      ASSERT_GT(buttons.size(), 8u);
+      for (UIButton* b : buttons) {
+        EXPECT_TRUE(Inside(b->canvasRect(), bounds)) << b->Path();
+        EXPECT_GE(std::min(b->canvasRect().w, b->canvasRect().h), 96.f) << b->Path() << " is too small to tap";
+      }
+      std::vector<UIRect*> parts(buttons.begin(), buttons.end());
+      parts.push_back(menus().monsterPreview->body);
+      parts.push_back(menus().monsterPreview->monsterPreviewNicknameText);
+      for (size_t i = 0; i < parts.size(); ++i)
+        for (size_t j = i + 1; j < parts.size(); ++j) {
+          if (!parts[i]->activeInHierarchy() || !parts[j]->activeInHierarchy()) continue;
+          if (IsUnder(parts[i], parts[j]) || IsUnder(parts[j], parts[i])) continue;
+          UIBox o = parts[i]->canvasRect().Intersect(parts[j]->canvasRect());
+          EXPECT_TRUE(o.w <= 1 || o.h <= 1) << parts[i]->Path() << " overlaps " << parts[j]->Path();
+        }
+    }
+  }
+  // Every text is a phrase of the language, a number, a face's specimen or the player's name.
+  canvas.SetScreenSize(1920, 1080);
+  for (const View& v : views) {
+    for (const char* language : {"Japanese", "Russian", "German", "English"}) {
+      SCOPED_TRACE(std::string(v.name) + " in " + language);
+      for (int m = 0; m < static_cast<int>(Menu::Last); ++m) menus().HideMenu(static_cast<Menu>(m));
+      menus().ChangeCurrentLanguage(language);
+      v.open();
+      Show();
+      int checked = 0;
+      ForEachShownText(menus().safeAreaPanel, [&](UIText* t) {
+        if (t->text.empty() || IsNumberText(t->text) || t->name == "Sample" ||
+            t == menus().monsterPreview->monsterPreviewNicknameText ||
+            t == menus().mainMenuView->nickNameInputMainMenu->textComponent)
+          return;
+        const std::string key = menus().texts.KeyOf(t);
+        ASSERT_FALSE(key.empty()) << t->Path() << " shows \"" << t->text << "\" without a phrase";
+        if (key.find('{') == std::string::npos) {
+          EXPECT_EQ(t->text, localization.Get(key)) << t->Path();
+        }
+        ++checked;
+      });
+      EXPECT_GT(checked, 1);
+    }
+  }
+  // The tabs name the skin types in the language.
+  menus().ChangeCurrentLanguage("German");
+  menus().ClickSkinsButton();
+  Show();
+  EXPECT_EQ(static_cast<UIText*>(Find("Menus/SafeArea/SkinsMenu/Tab5/Label"))->text, localization.Get("MASK"));
+  EXPECT_NE(localization.Get("MASK"), "MASK");
 }
 
 }  // namespace
