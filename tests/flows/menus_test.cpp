@@ -17,6 +17,12 @@
 #include "meta/menu_skin_fx.h"
 #include "meta/monster_preview_view.h"
 #include "meta/not_enough_panel_view.h"
+#include "meta/end_menu.h"
+#include "meta/level_up_menu.h"
+#include "meta/level_up_menu_view.h"
+#include "meta/quest_manager.h"
+#include "meta/quest_menu.h"
+#include "meta/quest_menu_view.h"
 #include "meta/reward_panel_view.h"
 #include "meta/skins_menu_view.h"
 #include "platform/device/fake_ads_sdk.h"
@@ -521,6 +527,12 @@ TEST_F(MenusTest, EveryMenuPhraseHasATranslationInEveryLanguage) {
   for (const char* k : {"Day {0}", "FREE SPIN", "LEVEL {0}", "NOT ENOUGH COIN", "NOT ENOUGH GEM", "FREE COIN",
                         "FREE GEM", "SHOP", "CLASSICS", "TEAM", "TAG", "BATTLE ROYALE"})
     keys.insert(k);
+  // The end menu's texts naming how a match ended and its XP line, and every quest's text.
+  for (const char* k : {"EATEN BY {0}!", "YOU WERE EATEN!", "THE DANGER ZONE GOT YOU!", "THE ARENA CLOSED!", "YOU WON!",
+                        "YOU LEFT THE MATCH", "CONNECTION LOST", "+{0} XP", "In One Game"})
+    keys.insert(k);
+  for (const QuestManager::QuestSlot& slot : world.quests->questSlots)
+    for (const QuestManager::Quest& q : slot.quests) keys.insert(q.questNameFormat);
   ASSERT_GT(keys.size(), 30u);
   for (std::string_view language : Localization::kLanguages) {
     Localization l(DefaultDataDir());
@@ -542,8 +554,33 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
   };
   const Shape shapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
   const Menu screens[] = {Menu::MainMenu, Menu::GameModeMenu, Menu::ConnectingMenu, Menu::EndMenu,
-                          Menu::LoadingMenu};
+                          Menu::LoadingMenu, Menu::LevelUPMenu, Menu::QuestMenu};
   menus().connectingMenuView->startBiggerButton->SetActive(true);
+  // The end, level-up and quest menus with everything they can show at once: the place row, the
+  // new record, the double-coin offer and the buttons; four skins and four fonts unlocked; a
+  // claim button on every quest.
+  EndMenu& end = *menus().endMenu;
+  gm().currentGameMode = GameManager::GameMode::BattleRoyale;
+  gm().lastPlayerMaxScore = 14000;
+  menus().CheckEndMenu(90.f);
+  // The XP counted and any level-up paid and continued from, before everything is forced on.
+  StepFrames(60 * 12);
+  if (menus().levelUpMenu->continueButtonShown) menus().levelUpMenu->ClickContinueButtonLevelUPMenu();
+  end.newRecordTextShown = end.buttonsPanelShown = end.questButtonShown = end.doubleCoinButtonShown = true;
+  end.questButtonNotificationShown = true;
+  LevelUpMenu& levelUp = *menus().levelUpMenu;
+  levelUp.continueButtonShown = true;
+  for (size_t i = 0; i < LevelUpMenu::kUnlockedSlots; ++i) {
+    levelUp.unlockedSkinSlots[i] = &world.catalogue.skinItems.items[0].itemDatas[i];
+    levelUp.unlockedFontSlots[i] = &world.catalogue.fontItems.items[0].itemDatas[i];
+  }
+  for (QuestManager::Quest& q : world.quests->currentQuests) q.isCompleted = true;
+  menus().questMenu->CheckQuestItems();
+  auto sync = [&](Menu screen) {
+    if (screen == Menu::EndMenu) menus().endMenuView->Sync(10);
+    if (screen == Menu::LevelUPMenu) menus().levelUpMenuView->Sync(10);
+    if (screen == Menu::QuestMenu) menus().questMenuView->Sync(10);
+  };
   for (const Shape& shape : shapes) {
     canvas.SetScreenSize(shape.w, shape.h);
     const UIBox bounds = canvas.canvasRect();
@@ -552,6 +589,8 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
                    std::to_string(shape.h));
       for (int m = 0; m < static_cast<int>(Menu::Last); ++m) menus().HideMenu(static_cast<Menu>(m));
       menus().ShowMenu(screen);
+      sync(screen);
+      StepFrames(40);  // the buttons' entrance tweens end
       canvas.Layout();
       // Every button fits, is big enough for a thumb, and no two shown buttons overlap.
       std::vector<UIButton*> buttons;
