@@ -63,25 +63,25 @@ double EndMenuView::Roll::Now() const {
 EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : MenuView(m), state_(state) {
   MakeTickingRoot(parent, "EndMenu", [this](float dt) { Sync(dt); });
 
-  endText = MenuWidgets::Title(root, "EndText", 92, {0, -150}, {1300, 120}, 0.5f, 1);
+  endText = MenuWidgets::Title(root, "EndText", 86, {0, -150}, {1300, kTextHeight}, 0.5f, 1);
 
-  card = MenuWidgets::Card(root, "Card", {0, 25}, {1240, 520});
+  card = MenuWidgets::Card(root, "Card", {0, 25}, {1240, kCardHeight});
   // The statistics on the left, what the match paid on the right.
   UIRect* stats = card->Add<UIRect>("Stats");
-  stats->Place(0, 0.5f, {40, 0}, {560, 460});
+  stats->Place(0, 0.5f, {40, 0}, {560, kCardHeight - 40});
   scoreValue = Row(m, stats, "ScoreRow", sprites::kStar, MenuColors::gold, "SCORE", 0);
   placeValue = Row(m, stats, "PlaceRow", sprites::kCrown, MenuColors::orange, "PLACE", 0, &placeRow);
   killsValue = Row(m, stats, "KillsRow", sprites::kSwords, MenuColors::red, "KILLS", 0);
   timeValue = Row(m, stats, "TimeRow", sprites::kHeart, MenuColors::pink, "TIME ALIVE", 0);
 
-  UIImage* divider = UIFactory::Image(card, "Divider", "", {0, 0}, {6, 420}, {0.85f, 0.88f, 0.96f, 1});
+  UIImage* divider = UIFactory::Image(card, "Divider", "", {0, 0}, {6, kCardHeight - 100}, {0.85f, 0.88f, 0.96f, 1});
   divider->raycastTarget = false;
 
   UIRect* rewards = card->Add<UIRect>("Rewards");
-  rewards->Place(1, 0.5f, {-40, 0}, {560, 460});
+  rewards->Place(1, 0.5f, {-40, 0}, {560, kCardHeight - 40});
   rewards->pivot = {1, 0.5f};
   UIRect* coinRow = nullptr;
-  earnedCoinValue = Row(m, rewards, "CoinRow", sprites::kCoin, MenuColors::gold, "COINS", 165, &coinRow);
+  earnedCoinValue = Row(m, rewards, "CoinRow", sprites::kCoin, MenuColors::gold, "COINS", 160, &coinRow);
   earnedCoinImage = static_cast<UIImage*>(coinRow->Find("Badge"));
   // The double-coin offer sits in the coin row, pulsing, once the XP is counted.
   doubleCoinButton = MenuWidgets::Button(
@@ -90,11 +90,11 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
   doubleCoinButton->pivot = {1, 0.5f};
   static_cast<UIText*>(doubleCoinButton->Find("Label"))->text = "x2";
   doubleCoinButton->SetActive(false);
-  earnedTrophyValue = Row(m, rewards, "TrophyRow", sprites::kTrophy, MenuColors::orange, "TROPHIES", 55);
+  earnedTrophyValue = Row(m, rewards, "TrophyRow", sprites::kTrophy, MenuColors::orange, "TROPHIES", 52);
 
   // The level bar: the star with the level, the bar filling with the XP, the XP earned.
   UIRect* levelBar = rewards->Add<UIRect>("LevelBar");
-  levelBar->Place(0.5f, 0.5f, {0, -125}, {560, 190});
+  levelBar->Place(0.5f, 0.5f, {0, -115}, {560, 180});
   UIText* caption =
       UIFactory::Label(levelBar, "Caption", "", 34, MenuColors::ink, {130, -14}, {300, 50}, 0, 1, UIFonts::kDisplay);
   caption->alignment = UIText::Align::MiddleLeft;
@@ -121,10 +121,13 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
   levelText->shadowColor = {0.55f, 0.30f, 0.0f, 0.9f};
   levelText->bestFit = true;
 
-  // The new-record ribbon on the card's top edge like a sticker, with rays behind it.
-  newRecord = root->Add<UIRect>("NewRecord");
-  newRecord->Place(0.5f, 0.5f, {-400, 262}, {380, 84});
-  newRecordBurst = UIFactory::Image(newRecord, "Burst", sprites::kSparkle, {0, 0}, {380, 380}, {1, 0.85f, 0.3f, 0.9f});
+  // A new record: the score row's caption gives way to a ribbon, with rays turning over the
+  // row's star.
+  UIRect* scoreRow = scoreValue->parentRect();
+  scoreCaption_ = static_cast<UIRect*>(scoreRow->Find("Caption"));
+  newRecord = scoreRow->Add<UIRect>("NewRecord");
+  newRecord->Place(0, 0.5f, {100, 0}, {270, 70});
+  newRecordBurst = UIFactory::Image(newRecord, "Burst", sprites::kSparkle, {-47, 0}, {200, 200}, {1, 0.9f, 0.4f, 0.8f});
   newRecordBurst->raycastTarget = false;
   m.engine()
       .tweens()
@@ -134,17 +137,17 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
       .SetEase(Ease::Linear)
       .SetUpdate(true)
       .SetId("EndMenuBurstTurn");
-  UIImage* ribbon = UIFactory::Image(newRecord, "Ribbon", sprites::kPill, {0, 0}, {380, 84}, MenuColors::pink);
+  UIImage* ribbon = UIFactory::Image(newRecord, "Ribbon", sprites::kPill, {135, 0}, {270, 70}, MenuColors::pink);
   ribbon->type = UIImage::Type::Sliced;
   ribbon->shadow = true;
   ribbon->shadowColor = {0.45f, 0.05f, 0.25f, 0.6f};
-  UIText* recordText = MenuWidgets::Title(ribbon, "Text", 46, {0, 2}, {340, 72});
+  UIText* recordText = MenuWidgets::Title(ribbon, "Text", 38, {0, 2}, {246, 60});
   m.texts.Bind(recordText, "NEW RECORD!");
   newRecord->SetActive(false);
 
   // The buttons along the bottom, once the XP is counted.
   buttonsPanel = root->Add<UIRect>("Buttons");
-  buttonsPanel->Place(0.5f, 0, {0, 45}, {1240, 160});
+  buttonsPanel->Place(0.5f, 0, {0, kButtonsBottom}, {1240, 160});
   buttonsPanel->pivot = {0.5f, 0};
   homeButton = MenuWidgets::Button(
       buttonsPanel, "HomeButton", {0, 0}, {330, 140}, MenuColors::blue, [&m] { m.ClickHomeButtonEndMenu(); },
@@ -197,8 +200,20 @@ void EndMenuView::Opened() {
   Sync(0);
 }
 
+void EndMenuView::Place() {
+  // The text and the card share the height between the buttons and the currency bar, centred in
+  // it (the 20:9 canvas is the shortest).
+  const float h = root->size().y;
+  const float bottom = kButtonsBottom + 160 + 10;
+  const float content = kCardHeight + 10 + kTextHeight;
+  const float y0 = bottom + std::max(0.f, (h - kBarHeight - bottom - content) * 0.5f);
+  card->anchoredPosition.y = y0 + kCardHeight * 0.5f - h * 0.5f;
+  endText->anchoredPosition.y = y0 + content - h;
+}
+
 void EndMenuView::Sync(float dt) {
   const EndMenu& s = state_;
+  Place();
   for (Roll* r : {&score_, &kills_, &time_, &coins_, &trophies_}) r->t = std::min(1.f, r->t + dt / kRollSeconds);
 
   endText->text = s.endTextEndMenu;
@@ -239,6 +254,7 @@ void EndMenuView::Sync(float dt) {
   }
   xpText->text = menus_.texts.Format("+{0} XP", {FormatN0(s.earnedXpValue)});
 
+  scoreCaption_->SetActive(!newRecord->activeSelf());
   if (s.newRecordTextShown && !newRecordShown_ && score_.t >= 1) {
     newRecordShown_ = true;
     newRecord->SetActive(true);
@@ -246,7 +262,7 @@ void EndMenuView::Sync(float dt) {
     DOScale(newRecord, 1, 0.4f).SetEase(Ease::OutBack).SetUpdate(true);
     newRecordBurst->scale = {0.4f, 0.4f};
     menus_.engine().tweens().Kill("EndMenuBurst");
-    DOScale(newRecordBurst, 1.15f, 0.9f)
+    DOScale(newRecordBurst, 1.2f, 0.9f)
         .SetLoops(-1, LoopType::Yoyo)
         .SetEase(Ease::InOutSine)
         .SetId("EndMenuBurst")

@@ -9,7 +9,7 @@
 //   Menus/SafeArea/EndMenu/EndText, .../Card/Stats/ScoreRow (child Value), .../KillsRow,
 //   .../TimeRow, .../PlaceRow, .../Card/Rewards/CoinRow (children Badge, Value, DoubleButton),
 //   .../TrophyRow, .../Card/Rewards/LevelBar (children Star/LevelText, XPSlider, XPText),
-//   .../NewRecord, .../Buttons/PlayAgainButton, .../Buttons/HomeButton,
+//   .../Card/Stats/ScoreRow/NewRecord, .../Buttons/PlayAgainButton, .../Buttons/HomeButton,
 //   .../Buttons/QuestButton (child Mark)
 #include <cstdint>
 #include <string>
@@ -23,6 +23,7 @@ class EndMenu;
 class EndMenuView : public MenuView {
  public:
   static constexpr float kRollSeconds = 0.9f;
+  static constexpr float kCardHeight = 480, kTextHeight = 100, kButtonsBottom = 40, kBarHeight = 130;
 
   EndMenuView(MenuUIManager& menus, EndMenu& state, UIRect* parent);
   ~EndMenuView() override;
@@ -62,6 +63,8 @@ class EndMenuView : public MenuView {
     double Now() const;
   };
   void Restart(Roll& r, double to, double from = 0);
+  void Place();
+  UIRect* scoreCaption_ = nullptr;
   EndMenu& state_;
   Roll score_, kills_, time_, coins_, trophies_;
   double targetCoins_ = 0;

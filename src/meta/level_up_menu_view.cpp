@@ -23,6 +23,7 @@ constexpr const char* kRaysId = "LevelUpRays";
 constexpr const char* kRingId = "LevelUpRing";
 constexpr const char* kStarId = "LevelUpStar";
 constexpr const char* kRaysTurnId = "LevelUpRaysTurn";
+constexpr float kBannerY = 800;  // the banner's resting centre above the bottom edge
 }  // namespace
 
 LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* parent) : MenuView(m), state_(state) {
@@ -30,7 +31,8 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
 
   // The falling banner: rays and a ring behind the star with the level.
   banner = root->Add<UIRect>("Banner");
-  banner->Place(0.5f, 1, {0, -230}, {300, 300});
+  // Everything stands on the bottom edge, so the shortest (20:9) canvas holds it too.
+  banner->Place(0.5f, 0, {0, kBannerY}, {300, 300});
   banner->pivot = {0.5f, 0.5f};  // the state moves the banner's centre
   rays = UIFactory::Image(banner, "Rays", sprites::kSparkle, {0, 0}, {760, 760}, {1, 0.86f, 0.35f, 0.85f});
   rays->raycastTarget = false;
@@ -54,7 +56,7 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
   levelText->shadowOffset = {0, -6};
   levelText->bestFit = true;
 
-  UIImage* ribbonImage = UIFactory::Image(root, "Ribbon", sprites::kPill, {0, 100}, {760, 124}, MenuColors::xp);
+  UIImage* ribbonImage = UIFactory::Image(root, "Ribbon", sprites::kPill, {0, 525}, {760, 124}, MenuColors::xp, 0.5f, 0);
   ribbonImage->type = UIImage::Type::Sliced;
   ribbonImage->shadow = true;
   ribbonImage->shadowColor = {0.1f, 0.1f, 0.45f, 0.6f};
@@ -62,13 +64,13 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
   m.texts.Bind(MenuWidgets::Title(ribbon, "Text", 80, {0, 4}, {700, 110}), "LEVEL UP!");
 
   UIRect* rewards = root->Add<UIRect>("Rewards");
-  rewards->Place(0.5f, 0.5f, {0, -40}, {720, 110});
+  rewards->Place(0.5f, 0, {0, 400}, {720, 110});
   UIImage* coin = MenuWidgets::Pill(rewards, "CoinPill", sprites::kCoin, {-190, 0}, {300, 96});
   coinValue = static_cast<UIText*>(coin->Find("Value"));
   UIImage* gem = MenuWidgets::Pill(rewards, "GemPill", sprites::kGem, {190, 0}, {300, 96});
   gemValue = static_cast<UIText*>(gem->Find("Value"));
 
-  UIImage* card = MenuWidgets::Card(root, "Unlocked", {0, -235}, {1240, 220});
+  UIImage* card = MenuWidgets::Card(root, "Unlocked", {0, 180}, {1240, 210}, 0.5f, 0);
   unlocked = card;
   UIText* caption =
       UIFactory::Label(card, "Caption", "", 30, MenuColors::ink, {0, -8}, {600, 40}, 0.5f, 1, UIFonts::kDisplay);
@@ -76,7 +78,7 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
   for (int i = 0; i < kItemSlots; ++i) {
     ItemSlot& s = items[static_cast<size_t>(i)];
     const float x = -525.f + 150.f * static_cast<float>(i);
-    s.card = UIFactory::Image(card, "Item" + std::to_string(i), sprites::kPanelSmall, {x, -18}, {136, 150},
+    s.card = UIFactory::Image(card, "Item" + std::to_string(i), sprites::kPanelSmall, {x, -22}, {136, 150},
                               {0.93f, 0.95f, 1.f, 1});
     s.card->type = UIImage::Type::Sliced;
     s.body = UIFactory::Image(s.card, "Body", sprites::kCircle, {0, 14}, {92, 92}, MenuColors::blue);
@@ -90,7 +92,7 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
   }
 
   continueButton = MenuWidgets::Button(
-      root, "ContinueButton", {0, 40}, {440, 140}, MenuColors::play,
+      root, "ContinueButton", {0, 25}, {440, 140}, MenuColors::play,
       [this] { state_.ClickContinueButtonLevelUPMenu(); }, sprites::kPlay, 0.5f, 0);
   m.texts.Bind(static_cast<UIText*>(continueButton->Find("Label")), "CONTINUE");
   continueButton->SetActive(false);
@@ -126,7 +128,8 @@ void LevelUpMenuView::Burst() {
 
 void LevelUpMenuView::Sync(float) {
   const LevelUpMenu& s = state_;
-  banner->anchoredPosition = s.levelUPPanelPosition;
+  // The state drops the banner from 460 above its resting place (its y runs 230 -> -230).
+  banner->anchoredPosition = {s.levelUPPanelPosition.x, kBannerY + s.levelUPPanelPosition.y + 230.f};
   if (s.paidLevels.size() < paidSeen_) paidSeen_ = 0;
   if (s.paidLevels.size() > paidSeen_) {
     paidSeen_ = s.paidLevels.size();

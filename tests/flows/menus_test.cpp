@@ -612,6 +612,27 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
           UIBox o = buttons[i]->canvasRect().Intersect(buttons[j]->canvasRect());
           EXPECT_TRUE(o.w <= 0 || o.h <= 0) << buttons[i]->Path() << " overlaps " << buttons[j]->Path();
         }
+      // The big parts of the end, level-up and quest menus: inside the screen and apart.
+      std::vector<UIRect*> big;
+      if (screen == Menu::EndMenu) {
+        EndMenuView& v = *menus().endMenuView;
+        big = {v.endText, v.card, v.buttonsPanel, menus().currencyBar->levelBarPanelInfoPanel};
+      } else if (screen == Menu::LevelUPMenu) {
+        LevelUpMenuView& v = *menus().levelUpMenuView;
+        big = {v.star, v.ribbon, v.coinValue->parentRect()->parentRect(), v.unlocked, v.continueButton};
+      } else if (screen == Menu::QuestMenu) {
+        QuestMenuView& v = *menus().questMenuView;
+        big = {static_cast<UIRect*>(v.root->Find("Title")), menus().currencyBar->levelBarPanelInfoPanel};
+        for (const QuestMenuView::Row& r : v.rowViews) big.push_back(r.card);
+      }
+      for (size_t i = 0; i < big.size(); ++i) {
+        ASSERT_TRUE(big[i] && big[i]->activeInHierarchy());
+        EXPECT_TRUE(Inside(big[i]->canvasRect(), bounds)) << big[i]->Path();
+        for (size_t j = i + 1; j < big.size(); ++j) {
+          UIBox o = big[i]->canvasRect().Intersect(big[j]->canvasRect());
+          EXPECT_TRUE(o.w <= 1 || o.h <= 1) << big[i]->Path() << " overlaps " << big[j]->Path();
+        }
+      }
       // Titles and the main menu's parts do not run into each other.
       if (screen == Menu::MainMenu) {
         MainMenuView& v = *menus().mainMenuView;
