@@ -96,7 +96,7 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
   UIRect* levelBar = rewards->Add<UIRect>("LevelBar");
   levelBar->Place(0.5f, 0.5f, {0, -115}, {560, 180});
   UIText* caption =
-      UIFactory::Label(levelBar, "Caption", "", 34, MenuColors::ink, {130, -14}, {300, 50}, 0, 1, UIFonts::kDisplay);
+      UIFactory::Label(levelBar, "Caption", "", 34, MenuColors::ink, {130, -14}, {220, 50}, 0, 1, UIFonts::kDisplay);
   caption->alignment = UIText::Align::MiddleLeft;
   caption->bestFit = true;
   m.texts.Bind(caption, "EXPERIENCE");
@@ -107,11 +107,9 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
   if (auto* fill = static_cast<UIImage*>(xpSlider->Find("Fill"))) fill->color = MenuColors::xp;
   if (auto* handle = xpSlider->Find("Handle")) handle->SetActive(false);
   xpSlider->fillRect->sizeDelta = {0, 40};
-  xpText =
-      UIFactory::Label(levelBar, "XPText", "", 32, Color::White(), {335, -20}, {380, 52}, 0, 0.5f, UIFonts::kDisplay);
-  xpText->pivot = {0.5f, 0.5f};  // centred on the bar
-  xpText->shadow = true;
-  xpText->shadowColor = MenuColors::outline;
+  // The XP earned on the caption's line, at the bar's right end.
+  xpText = UIFactory::Label(levelBar, "XPText", "", 34, MenuColors::xp, {-20, -14}, {180, 50}, 1, 1, UIFonts::kDisplay);
+  xpText->alignment = UIText::Align::MiddleRight;
   xpText->bestFit = true;
   levelStar = UIFactory::Image(levelBar, "Star", sprites::kStar, {58, -10}, {150, 150}, Color::White(), 0, 0.5f);
   levelStar->pivot = {0.5f, 0.5f};
@@ -127,7 +125,8 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
   scoreCaption_ = static_cast<UIRect*>(scoreRow->Find("Caption"));
   newRecord = scoreRow->Add<UIRect>("NewRecord");
   newRecord->Place(0, 0.5f, {100, 0}, {270, 70});
-  newRecordBurst = UIFactory::Image(newRecord, "Burst", sprites::kSparkle, {-47, 0}, {200, 200}, {1, 0.9f, 0.4f, 0.8f});
+  newRecordBurst =
+      UIFactory::Image(newRecord, "Burst", sprites::kSparkle, {-182, 0}, {210, 210}, {1, 0.9f, 0.4f, 0.7f});
   newRecordBurst->raycastTarget = false;
   m.engine()
       .tweens()
@@ -137,7 +136,7 @@ EndMenuView::EndMenuView(MenuUIManager& m, EndMenu& state, UIRect* parent) : Men
       .SetEase(Ease::Linear)
       .SetUpdate(true)
       .SetId("EndMenuBurstTurn");
-  UIImage* ribbon = UIFactory::Image(newRecord, "Ribbon", sprites::kPill, {135, 0}, {270, 70}, MenuColors::pink);
+  UIImage* ribbon = UIFactory::Image(newRecord, "Ribbon", sprites::kPill, {0, 0}, {270, 70}, MenuColors::pink);
   ribbon->type = UIImage::Type::Sliced;
   ribbon->shadow = true;
   ribbon->shadowColor = {0.45f, 0.05f, 0.25f, 0.6f};

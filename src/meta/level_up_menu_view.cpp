@@ -56,7 +56,8 @@ LevelUpMenuView::LevelUpMenuView(MenuUIManager& m, LevelUpMenu& state, UIRect* p
   levelText->shadowOffset = {0, -6};
   levelText->bestFit = true;
 
-  UIImage* ribbonImage = UIFactory::Image(root, "Ribbon", sprites::kPill, {0, 525}, {760, 124}, MenuColors::xp, 0.5f, 0);
+  UIImage* ribbonImage =
+      UIFactory::Image(root, "Ribbon", sprites::kPill, {0, 525}, {760, 124}, MenuColors::xp, 0.5f, 0);
   ribbonImage->type = UIImage::Type::Sliced;
   ribbonImage->shadow = true;
   ribbonImage->shadowColor = {0.1f, 0.1f, 0.45f, 0.6f};

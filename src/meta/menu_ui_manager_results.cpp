@@ -84,6 +84,9 @@ void MenuUIManager::BuildQuestBanner() {
 }
 
 void MenuUIManager::ShowQuestCompletedNotificationMenus(const std::string& text) {
+  // The quest marks of the menus in sight follow at once.
+  CheckQuestButtonNotificationMainMenu();
+  endMenu->CheckQuestButtonNotificationEndMenu();
   if (!questCompletedNotificationMenus) return;
   questCompletedNotificationTextMenus->text = text;
   questCompletedNotificationMenus->SetActive(true);

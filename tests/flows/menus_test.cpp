@@ -946,3 +946,32 @@ TEST_F(ItemMenusTest, BothMenusFitEveryShapeAndShowEveryTextInTheLanguage) {
 
 }  // namespace
 }  // namespace mu::testing
+
+
+namespace mu::testing {
+namespace {
+
+TEST_F(MenusTest, AQuestCompletedInTheMenusShowsTheMenusBannerForTwoSeconds) {
+  prefs.SetInt("QuestSlot2", 2);  // "earn 9000 coins", one coin short
+  prefs.SetInt("Slot2QuestValue2", 8999);
+  Boot();
+  ASSERT_EQ(world.quests->currentQuests[2].questType, QuestType::EarnCoin);
+  UIImage* banner = menus().questCompletedNotificationMenus;
+  ASSERT_TRUE(banner);
+  EXPECT_FALSE(banner->activeSelf());
+  world.quests->ProgressQuest(QuestType::EarnCoin, GameManager::GameMode::FFA, 5);
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_EQ(menus().questCompletedNotificationTextMenus->text, "EARN 9000 COINS");
+  EXPECT_FALSE(world.hud->questCompletedNotification->activeSelf()) << "not the HUD's outside a match";
+  canvas.Layout();
+  EXPECT_TRUE(Inside(banner->canvasRect(), canvas.canvasRect()));
+  StepSeconds(1.9);
+  EXPECT_TRUE(banner->activeSelf());
+  StepSeconds(0.2);
+  EXPECT_FALSE(banner->activeSelf());
+  // The main menu's quest button carries its mark until the quest is claimed.
+  EXPECT_TRUE(menus().mainMenuView->questButtonNotificationMainMenu->activeSelf());
+}
+
+}  // namespace
+}  // namespace mu::testing
