@@ -24,7 +24,10 @@
 #include "world/game_world.h"
 #include "core/match_events.h"
 #include "hud/in_game_ui_manager.h"
+#include "meta/end_menu.h"
+#include "meta/level_up_menu.h"
 #include "meta/menu_ui_manager.h"
+#include "meta/quest_manager.h"
 #include "services/ads_manager.h"
 #include "platform/app_context.h"
 #include "platform/device/app_analytics.h"
@@ -57,10 +60,11 @@ double Percentile(std::vector<float>& ms, double q) {
 }
 
 // The menus and panels a player answers between frames: the continue button of a break (its
-// advert closes at once headless), and with more matches to play the extra-life offer declined and
-// the end menu's play-again button.
+// advert closes at once headless), and with the autopilot the screens after a death: the extra-life
+// offer declined, the level-up menu's continue once it shows, and with more matches to play the end
+// menu's play-again button once the XP has been counted and the buttons show.
 // Returns whether a break was answered.
-bool AnswerScreens(GameWorld& world, bool playAgain) {
+bool AnswerScreens(GameWorld& world, bool answerEndScreens, bool playAgain) {
   GameManager& gm = *world.gameManager;
   InGameUIManager* hud = world.hud.get();
   PlayerController* player = gm.playerInGame;
@@ -69,14 +73,46 @@ bool AnswerScreens(GameWorld& world, bool playAgain) {
     hud->ClickBreakTimeContinueButton();
     answered = true;
   }
-  if (!playAgain) return answered;
+  if (!answerEndScreens) return answered;
   MenuUIManager& menus = *world.menus;
   if (menus.IsMenuShown(MenuUIManager::MenuType::ExtraLifeMenu)) {
     menus.ClickNoThanksButtonExtraLifeMenu();
-  } else if (menus.IsMenuShown(MenuUIManager::MenuType::EndMenu)) {
+  } else if (menus.IsMenuShown(MenuUIManager::MenuType::LevelUPMenu)) {
+    if (menus.levelUpMenu->continueButtonShown) menus.levelUpMenu->ClickContinueButtonLevelUPMenu();
+  } else if (playAgain && menus.IsMenuShown(MenuUIManager::MenuType::EndMenu) && menus.endMenu->buttonsPanelShown) {
     menus.ClickPlayAgainButtonEndMenu();
   }
   return answered;
+}
+
+// What the player's profile holds: the balances, the level, the records and each quest slot's
+// open quest with its stored progress.
+nlohmann::json ProfileSummary(const GameWorld& world) {
+  const PlayerPrefs& prefs = world.prefs;
+  const GameManager& gm = *world.gameManager;
+  nlohmann::json quests = nlohmann::json::array();
+  const QuestManager& qm = *world.quests;
+  for (size_t s = 0; s < qm.questSlots.size(); ++s) {
+    int slot = static_cast<int>(s);
+    int index = prefs.GetInt(QuestManager::SlotKey(slot));
+    const auto& list = qm.questSlots[s].quests;
+    const QuestManager::Quest* q = index >= 0 && index < static_cast<int>(list.size()) ? &list[static_cast<size_t>(index)] : nullptr;
+    int progress = prefs.GetInt(QuestManager::ValueKey(slot, index));
+    quests.push_back({{"slot", slot},
+                      {"quest", index},
+                      {"type", q ? QuestManager::QuestTypeName(q->questType) : ""},
+                      {"progress", progress},
+                      {"reach", q ? q->reachValue : 0},
+                      {"completed", q && progress >= q->reachValue}});
+  }
+  return {{"coins", prefs.GetInt("Coin")},
+          {"gems", prefs.GetInt("Gem")},
+          {"xp", prefs.GetInt("XP")},
+          {"level", gm.GetPlayerLevel() + 1},
+          {"trophies", prefs.GetInt("Trophy")},
+          {"best_score", prefs.GetInt("BestScore")},
+          {"total_kills", prefs.GetInt("TotalKills")},
+          {"quests", quests}};
 }
 
 }  // namespace
@@ -162,6 +198,9 @@ int RunSimulate(const AppOptions& o) {
   const double dt = 1.0 / 60.0;
   int breaks = 0;
   const int64_t frames = static_cast<int64_t>(std::llround(seconds * 60.0));
+  // What each finished match paid, as its end menu opened.
+  nlohmann::json matchRewards = nlohmann::json::array();
+  int panelsSeen = gm.statisticPanelsCalculated;
   for (int64_t f = 0; f < frames; ++f) {
     auto t0 = Clock::now();
     engine.Frame(dt);
@@ -169,7 +208,15 @@ int RunSimulate(const AppOptions& o) {
     invariants.Check(engine, gm, engine.time.timeAsDouble - simBefore);
     for (const PlayerController* p : gm.playerList)
       if (p->activeSelf()) maxMass = std::max(maxMass, p->currentMass);
-    breaks += AnswerScreens(world, gm.matchesStarted < matches) ? 1 : 0;
+    breaks += AnswerScreens(world, o.autopilot, gm.matchesStarted < matches) ? 1 : 0;
+    if (gm.statisticPanelsCalculated != panelsSeen) {
+      panelsSeen = gm.statisticPanelsCalculated;
+      matchRewards.push_back({{"score", gm.lastRewards.score},
+                              {"kills", gm.lastRewards.kills},
+                              {"coins", gm.lastRewards.coins},
+                              {"xp", gm.lastRewards.xp},
+                              {"trophies", gm.lastRewards.trophies}});
+    }
   }
 
   int alive = 0;
@@ -207,6 +254,9 @@ int RunSimulate(const AppOptions& o) {
       {"invariant_violations", invariants.violations},
       {"violations", invariants.described},
       {"start_up", gm.startUpLog},
+      {"matches_paid", gm.statisticPanelsCalculated},
+      {"match_rewards", matchRewards},
+      {"profile", ProfileSummary(world)},
   };
   std::string text = summary.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   if (o.summaryFile.empty()) {

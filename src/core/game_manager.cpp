@@ -256,6 +256,7 @@ void GameManager::EndGame(const EndGameInfo& info) {
   lastPlayerBombCount = info.bombCount;
   lastPlayerTimeAlive = info.timeAlive;
   lastBattleRoyalePos = info.battleRoyalePos;
+  RecordEndReason(info);
   if (MatchEvents* ev = MatchEvents::instance)
     ev->MatchEnd(currentGameMode == GameMode::BattleRoyale ? info.battleRoyalePos : info.lastLeaderBoardRank,
                  info.lastScore);
@@ -419,12 +420,6 @@ void GameManager::ConnectionLost() {
     MatchEvents::NextDeathCause(DeathCause::Connection);
     playerInGame->TakingDamage(nullptr);
   }
-}
-
-void GameManager::CalculatePlayerStatisticPanel() {
-  // The rewards and statistics come with the results; the match's checks stop here.
-  CancelInvoke("CheckInternetConnectionInGame");
-  CancelInvoke("CheckPlayersSort");
 }
 
 // ---------------------------------------------------------------------------------------------

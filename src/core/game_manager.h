@@ -258,7 +258,9 @@ class GameManager : public SceneObject, public AdsAnalytics {
   void FailedConnectionEndGame();
   void ConnectionLost();
   bool IsShowExtraLifePanel() const;
-  // The end menu's match accounting; for now it stops the match's repeating checks.
+  // The end menu's match accounting (game_manager_results.cpp): coins, XP and trophies of the
+  // match just ended, the rate-us rule, the statistics panel, the match's checks stopped, best
+  // score and total kills, the leaderboards.
   void CalculatePlayerStatisticPanel();
   // Counts the dead-camera sequences started (for the headless summary and tests).
   int deadCameraAnimations = 0;
@@ -332,9 +334,36 @@ class GameManager : public SceneObject, public AdsAnalytics {
   static Color GetPremiumParticleColor(Color c);
   static Color GetSpecialParticleColor(Color c);
 
-  // --- Results (the parts this match spine needs) ---
+  // --- Results (game_manager_results.cpp) ---
   // The player's level index from the stored XP and the level table.
   int GetPlayerLevel() const;
+  // The most XP a match (or any reward that levels up) may bring the stored XP to: the top
+  // level's threshold (0 without a level table).
+  int MaxPlayerXP() const { return levelXPValues.empty() ? 0 : levelXPValues.back(); }
+  // Adds XP to the profile, never past MaxPlayerXP (XP already past it stays where it is).
+  void AddPlayerXP(int xp);
+  // Coins of a match, credited to "Coin" at once; returns them.
+  int CalculateEarnCoin(int lastScore, int totalKills, int battleRoyalePos, float timeAlive);
+  // XP of a match at the current level; stores nothing (the end menu adds it).
+  int CalculateEarnXP(int lastScore, int totalKills, float timeAlive, int battleRoyalePos) const;
+  // Trophies of a match, credited to "Trophy" at once; returns them.
+  int CalculateEarnTrophies(int lastScore, int totalKills, int battleRoyalePos, float timeAlive);
+  // A better best score replaces "BestScore"; the kills add to "TotalKills".
+  void CheckScores(int pLastScore, int pLastKills);
+  // Reports "Trophy", "BestScore" and "TotalKills" to their boards when signed in.
+  void ReportScoresLeaderboard();
+  // What the last CalculatePlayerStatisticPanel paid (for the summary and tests).
+  struct MatchRewards {
+    int score = 0, kills = 0;  // what they were paid for
+    int coins = 0, xp = 0, trophies = 0;
+  };
+  MatchRewards lastRewards;
+  int statisticPanelsCalculated = 0;
+  // How the player's last life ended (for the end menu's text), recorded by EndGame.
+  enum class EndReason : int32_t { Eaten = 0, DangerZone = 1, ArenaClosed = 2, Won = 3, Exit = 4, ConnectionLost = 5 };
+  EndReason lastEndReason = EndReason::Eaten;
+  std::string lastKillerName;  // the monster that ate the player (Eaten only)
+  void RecordEndReason(const EndGameInfo& info);
 
   // --- Analytics events (game_manager_analytics.cpp): the one place each event is sent from ---
   // Progression: a match started; a match completed with its score.

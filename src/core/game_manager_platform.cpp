@@ -141,6 +141,8 @@ void GameManager::InitGameServicesManually() {
 }
 
 void GameManager::ProcessAuthentication(SignInStatus status) {
+  // Signed in: the boards get the profile's figures at once (the matches played signed out too).
+  if (status == SignInStatus::Success) ReportScoresLeaderboard();
   if (!signInFailCallback) return;  // the silent sign-in: nothing more either way
   if (status == SignInStatus::Success) {
     menus->ClickPanelButtonRankingMenu(rankingButtonIndex);

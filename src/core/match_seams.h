@@ -88,6 +88,13 @@ class MenuFlow {
   virtual void CheckEndMenu(float timeAlive) = 0;
   // A sign-in asked for by a ranking-menu tab succeeded: the menus open that tab.
   virtual void ClickPanelButtonRankingMenu(int panel) = 0;
+  // The statistics panel of the match just ended, with what it paid (the game manager has
+  // credited the coins and trophies; the panel adds the XP).
+  virtual void ShowPlayerStatisticPanelEndMenu(int score, int totalKills, float timeAlive, int earnedCoin, int lastMass,
+                                               int earnedXP, int battleRoyalePos, int earnedTrophies) = 0;
+
+  // Set by the game manager's results when the rate-us prompt is due; the menus open it later.
+  bool isShowRateUsPanel = false;
 
   // Set by the game manager's consent check: the consent question must be asked.
   bool isShowGDRP = false;
@@ -131,6 +138,7 @@ class NoMenuFlow final : public MenuFlow {
   void ShowExtraLifeMenu() override {}
   void CheckEndMenu(float) override {}
   void ClickPanelButtonRankingMenu(int) override {}
+  void ShowPlayerStatisticPanelEndMenu(int, int, float, int, int, int, int, int) override {}
 };
 
 class NoQuestProgress final : public QuestProgress {

@@ -10,7 +10,12 @@
 #include "meta/daily_bonus_menu_view.h"
 #include "meta/shop_menu_view.h"
 #include "meta/spin_wheel_menu_view.h"
+#include "meta/end_menu.h"
 #include "meta/end_menu_view.h"
+#include "meta/level_up_menu.h"
+#include "meta/level_up_menu_view.h"
+#include "meta/quest_menu.h"
+#include "meta/quest_menu_view.h"
 #include "meta/error_network_panel_view.h"
 #include "meta/extra_life_menu.h"
 #include "meta/flying_currencies.h"
@@ -45,6 +50,7 @@ constexpr Color kDimColor{0.03f, 0.05f, 0.16f, 0.62f};
 
 MenuUIManager::MenuUIManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
+  InitResultsMenus();
 }
 
 MenuUIManager::~MenuUIManager() {
@@ -66,7 +72,9 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   mainMenuView = std::make_unique<MainMenuView>(*this, safeAreaPanel);
   gameModeMenuView = std::make_unique<GameModeMenuView>(*this, safeAreaPanel);
   connectingMenuView = std::make_unique<ConnectingMenuView>(*this, safeAreaPanel);
-  endMenuView = std::make_unique<EndMenuView>(*this, safeAreaPanel);
+  endMenuView = std::make_unique<EndMenuView>(*this, *endMenu, safeAreaPanel);
+  levelUpMenuView = std::make_unique<LevelUpMenuView>(*this, *levelUpMenu, safeAreaPanel);
+  questMenuView = std::make_unique<QuestMenuView>(*this, *questMenu, safeAreaPanel);
   skinsMenuView = std::make_unique<SkinsMenuView>(*this, safeAreaPanel);
   fontsMenuView = std::make_unique<FontsMenuView>(*this, safeAreaPanel);
   dailyBonusMenuView = std::make_unique<DailyBonusMenuView>(*this, safeAreaPanel);
@@ -92,6 +100,7 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   rewardPanel = rewardPanelView->root;
   notEnoughPanel = notEnoughPanelView->root;
   flyingCurrencies = std::make_unique<FlyingCurrencies>(menusRoot);
+  BuildQuestBanner();
   ignoreRaycastPanel = menusRoot->Add<UIBlocker>("IgnoreRaycastPanel");
   ignoreRaycastPanel->color = {0, 0, 0, 0};
   ignoreRaycastPanel->SetActive(false);
@@ -110,13 +119,13 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   set(M::SettingsMenu, nullptr, true, true);
   set(M::GameModeMenu, gameModeMenuView->root, true, true);
   set(M::EndMenu, endMenuView->root, true, true);
-  set(M::LevelUPMenu, nullptr, false, false);
+  set(M::LevelUPMenu, levelUpMenuView->root, false, true);
   set(M::DailyBonusMenu, dailyBonusMenuView->root, false, true);
   set(M::LoadingMenu, loadingMenuView->root, false, true);
   set(M::ConnectingMenu, connectingMenuView->root, false, true);
   set(M::SpinWheelMenu, spinWheelMenuView->root, true, true);
   set(M::ExtraLifeMenu, extraLifeMenu ? extraLifeMenu->root : nullptr, false, false);
-  set(M::QuestMenu, nullptr, true, true);
+  set(M::QuestMenu, questMenuView->root, true, true);
   set(M::ShopMenu, shopMenuView->root, true, true);
   set(M::RankingMenu, nullptr, true, true);
   SpawnAnimatedCurrencies();
@@ -212,6 +221,9 @@ void MenuUIManager::ShowMenu(MenuType type) {
       CheckDoubleButtonVideoAdsDailyBonusMenu();
       InvokeRepeating("CheckDoubleButtonVideoAdsDailyBonusMenu", 0.5f, 0.5f,
                       [this] { CheckDoubleButtonVideoAdsDailyBonusMenu(); });
+      break;
+    case MenuType::QuestMenu:
+      if (questMenu) questMenu->CheckQuestItems();
       break;
     case MenuType::GameModeMenu:
       // Opening the mode menu means the next match sets its arena up afresh.

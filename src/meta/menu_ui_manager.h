@@ -57,6 +57,11 @@ class Links;
 class DailyBonusMenuView;
 class SpinWheelMenuView;
 class ShopMenuView;
+class EndMenu;
+class LevelUpMenu;
+class QuestMenu;
+class LevelUpMenuView;
+class QuestMenuView;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -170,6 +175,28 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void SetShown(bool shown) override;
   void ShowExtraLifeMenu() override;
   void CheckEndMenu(float timeAlive) override;
+  // The statistics panel of the match just ended (the end menu, meta/end_menu.h).
+  void ShowPlayerStatisticPanelEndMenu(int score, int totalKills, float timeAlive, int earnedCoin, int lastMass,
+                                       int earnedXP, int battleRoyalePos, int earnedTrophies) override;
+
+  // --- The end of a match, level-ups and quests (menu_ui_manager_results.cpp) ---
+  // Their state and sequences (made with the manager) and their views (made by BuildViews).
+  std::unique_ptr<LevelUpMenu> levelUpMenu;
+  std::unique_ptr<EndMenu> endMenu;
+  std::unique_ptr<QuestMenu> questMenu;
+  std::unique_ptr<LevelUpMenuView> levelUpMenuView;
+  std::unique_ptr<QuestMenuView> questMenuView;
+  // Wires the three to the currency bar, the flying icons and the quest badges (the constructor).
+  void InitResultsMenus();
+  // The end menu's quest button: the quest menu, whose back button returns to the end menu.
+  void ClickQuestButtonEndMenu();
+  // The menus' quest-completed banner (Menus/QuestBanner, child Text), over every menu; the quest
+  // manager hides it after two seconds.
+  UIImage* questCompletedNotificationMenus = nullptr;
+  UIText* questCompletedNotificationTextMenus = nullptr;
+  void BuildQuestBanner();
+  void ShowQuestCompletedNotificationMenus(const std::string& text);
+  void HideQuestCompletedNotificationMenus();
 
   // --- Navigation ---
   void ShowMenu(MenuType type);

@@ -7,6 +7,7 @@
 #include "core/game_manager.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
+#include "meta/end_menu.h"
 #include "meta/end_menu_view.h"
 #include "meta/extra_life_menu.h"
 #include "meta/loading_menu_view.h"
@@ -214,12 +215,14 @@ void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
 void MenuUIManager::ClickPlayAgainButtonEndMenu() {
   GameManager* gm = Gm();
   if (!gm) return;
+  if (endMenu) endMenu->HidePlayerStatisticPanel();
   HideMenu(Menu::EndMenu);
   ClickGameModeButton(static_cast<int>(gm->currentGameMode));
 }
 
 void MenuUIManager::ClickHomeButtonEndMenu() {
   PlayClick();
+  if (endMenu) endMenu->HidePlayerStatisticPanel();
   HideMenu(Menu::EndMenu);
   if (GameManager* gm = Gm()) gm->ChangeGameState(GameManager::GameState::Menu);
   InitMainMenu();
@@ -256,13 +259,11 @@ void MenuUIManager::CheckEndMenu(float) {
   ShowMenu(Menu::EndMenu);
   GameManager* gm = Gm();
   if (!gm) return;
-  if (endMenuView) endMenuView->Show(gm->lastPlayerMaxScore, gm->lastPlayerTotalKill);
   gm->SetMainCameraPosition(GameManager::GameState::Menu);
+  // The rewards, then the statistics panel (which stores the XP and advances the skill measure).
+  // The currency bar keeps the balances from before the match until the earned coins fly in.
   gm->CalculatePlayerStatisticPanel();
-  gm->CheckLast5ScoreSum();
-  UpdateCoinTextInfoPanel();
   UpdateGemTextInfoPanel();
-  UpdateLevelBarInfoPanel();
 }
 
 void MenuUIManager::CheckConsentPanel() {

@@ -1,7 +1,9 @@
 #include "world/game_world.h"
 
 #include "hud/in_game_ui_manager.h"
+#include "meta/end_menu.h"
 #include "meta/extra_life_menu.h"
+#include "meta/quest_menu.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/app_context.h"
@@ -37,11 +39,13 @@ bool GameWorld::Load(std::string& error) {
   MetaMenuTables tables = MetaMenuTables::Defaults();
   if (!LoadMetaMenuTables(DataPath(dataPath, "meta_menus.json"), tables, error)) return false;
   menus->SetMetaMenuTables(tables);
-  return true;
+  return quests->LoadQuests(DataPath(dataPath, "quests.json"), error);
 }
 
 void GameWorld::BuildScreens() {
   quests = std::make_unique<QuestManager>();
+  quests->prefs = &prefs;
+  if (ctx_) quests->localization = ctx_->localization.get();
   canvas_ = ctx_ ? ctx_->ui : nullptr;
   if (!canvas_) {
     ownCanvas_ = std::make_unique<UICanvas>("Canvas");
@@ -81,6 +85,21 @@ void GameWorld::BuildScreens() {
   // The adverts ask which menu is open (no app-open advert over the shop or the ranking).
   ads->currentMenuName = [m] { return m->CurrentMenuName(); };
   if (ctx_) ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
+  if (ctx_) {
+    menus->endMenu->localization = ctx_->localization.get();
+    menus->questMenu->localization = ctx_->localization.get();
+  }
+  // A completed quest's banner: the menus' while they show, else the HUD's in the match.
+  quests->isMenuLayerActive = [m] { return m->activeSelf(); };
+  InGameUIManager* matchHud = hud.get();
+  quests->showBanner = [matchHud, m](QuestManager::BannerPlace place, const std::string& text) {
+    if (place == QuestManager::BannerPlace::Hud) matchHud->ShowQuestCompletedNotification(text);
+    if (place == QuestManager::BannerPlace::Menu) m->ShowQuestCompletedNotificationMenus(text);
+  };
+  quests->hideBanner = [matchHud, m](QuestManager::BannerPlace place) {
+    if (place == QuestManager::BannerPlace::Hud) matchHud->HideQuestCompletedNotification();
+    if (place == QuestManager::BannerPlace::Menu) m->HideQuestCompletedNotificationMenus();
+  };
 }
 
 bool GameWorld::PlayFromMenus(GameManager::GameMode mode) {

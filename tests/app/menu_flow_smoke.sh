@@ -47,11 +47,11 @@ $(shot match)
 dump $work/match.json
 # Without a connection the match ends after its grace time.
 network off
-waitfor Menus/SafeArea/EndMenu/Card/HomeButton 40
+waitfor Menus/SafeArea/EndMenu/Buttons/HomeButton 40
 network on
 wait 0.6
 $(shot end)
-press Menus/SafeArea/EndMenu/Card/HomeButton
+press Menus/SafeArea/EndMenu/Buttons/HomeButton
 waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.5
 expect Menus/SafeArea/MainMenu/PlayButton/Label PLAY

@@ -17,6 +17,12 @@
 #include "meta/menu_skin_fx.h"
 #include "meta/monster_preview_view.h"
 #include "meta/not_enough_panel_view.h"
+#include "meta/end_menu.h"
+#include "meta/level_up_menu.h"
+#include "meta/level_up_menu_view.h"
+#include "meta/quest_manager.h"
+#include "meta/quest_menu.h"
+#include "meta/quest_menu_view.h"
 #include "meta/reward_panel_view.h"
 #include "meta/skins_menu_view.h"
 #include "platform/device/fake_ads_sdk.h"
@@ -521,6 +527,12 @@ TEST_F(MenusTest, EveryMenuPhraseHasATranslationInEveryLanguage) {
   for (const char* k : {"Day {0}", "FREE SPIN", "LEVEL {0}", "NOT ENOUGH COIN", "NOT ENOUGH GEM", "FREE COIN",
                         "FREE GEM", "SHOP", "CLASSICS", "TEAM", "TAG", "BATTLE ROYALE"})
     keys.insert(k);
+  // The end menu's texts naming how a match ended and its XP line, and every quest's text.
+  for (const char* k : {"EATEN BY {0}!", "YOU WERE EATEN!", "THE DANGER ZONE GOT YOU!", "THE ARENA CLOSED!", "YOU WON!",
+                        "YOU LEFT THE MATCH", "CONNECTION LOST", "+{0} XP", "In One Game"})
+    keys.insert(k);
+  for (const QuestManager::QuestSlot& slot : world.quests->questSlots)
+    for (const QuestManager::Quest& q : slot.quests) keys.insert(q.questNameFormat);
   ASSERT_GT(keys.size(), 30u);
   for (std::string_view language : Localization::kLanguages) {
     Localization l(DefaultDataDir());
@@ -542,8 +554,33 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
   };
   const Shape shapes[] = {{1280, 720}, {1920, 1080}, {2400, 1080}, {1024, 768}};
   const Menu screens[] = {Menu::MainMenu, Menu::GameModeMenu, Menu::ConnectingMenu, Menu::EndMenu,
-                          Menu::LoadingMenu};
+                          Menu::LoadingMenu, Menu::LevelUPMenu, Menu::QuestMenu};
   menus().connectingMenuView->startBiggerButton->SetActive(true);
+  // The end, level-up and quest menus with everything they can show at once: the place row, the
+  // new record, the double-coin offer and the buttons; four skins and four fonts unlocked; a
+  // claim button on every quest.
+  EndMenu& end = *menus().endMenu;
+  gm().currentGameMode = GameManager::GameMode::BattleRoyale;
+  gm().lastPlayerMaxScore = 14000;
+  menus().CheckEndMenu(90.f);
+  // The XP counted and any level-up paid and continued from, before everything is forced on.
+  StepFrames(60 * 12);
+  if (menus().levelUpMenu->continueButtonShown) menus().levelUpMenu->ClickContinueButtonLevelUPMenu();
+  end.newRecordTextShown = end.buttonsPanelShown = end.questButtonShown = end.doubleCoinButtonShown = true;
+  end.questButtonNotificationShown = true;
+  LevelUpMenu& levelUp = *menus().levelUpMenu;
+  levelUp.continueButtonShown = true;
+  for (size_t i = 0; i < LevelUpMenu::kUnlockedSlots; ++i) {
+    levelUp.unlockedSkinSlots[i] = &world.catalogue.skinItems.items[0].itemDatas[i];
+    levelUp.unlockedFontSlots[i] = &world.catalogue.fontItems.items[0].itemDatas[i];
+  }
+  for (QuestManager::Quest& q : world.quests->currentQuests) q.isCompleted = true;
+  menus().questMenu->CheckQuestItems();
+  auto sync = [&](Menu screen) {
+    if (screen == Menu::EndMenu) menus().endMenuView->Sync(10);
+    if (screen == Menu::LevelUPMenu) menus().levelUpMenuView->Sync(10);
+    if (screen == Menu::QuestMenu) menus().questMenuView->Sync(10);
+  };
   for (const Shape& shape : shapes) {
     canvas.SetScreenSize(shape.w, shape.h);
     const UIBox bounds = canvas.canvasRect();
@@ -552,6 +589,8 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
                    std::to_string(shape.h));
       for (int m = 0; m < static_cast<int>(Menu::Last); ++m) menus().HideMenu(static_cast<Menu>(m));
       menus().ShowMenu(screen);
+      sync(screen);
+      StepFrames(40);  // the buttons' entrance tweens end
       canvas.Layout();
       // Every button fits, is big enough for a thumb, and no two shown buttons overlap.
       std::vector<UIButton*> buttons;
@@ -573,6 +612,27 @@ TEST_F(MenusTest, EveryScreenFitsTheCanvasWithoutOverlapsAtEveryShape) {
           UIBox o = buttons[i]->canvasRect().Intersect(buttons[j]->canvasRect());
           EXPECT_TRUE(o.w <= 0 || o.h <= 0) << buttons[i]->Path() << " overlaps " << buttons[j]->Path();
         }
+      // The big parts of the end, level-up and quest menus: inside the screen and apart.
+      std::vector<UIRect*> big;
+      if (screen == Menu::EndMenu) {
+        EndMenuView& v = *menus().endMenuView;
+        big = {v.endText, v.card, v.buttonsPanel, menus().currencyBar->levelBarPanelInfoPanel};
+      } else if (screen == Menu::LevelUPMenu) {
+        LevelUpMenuView& v = *menus().levelUpMenuView;
+        big = {v.star, v.ribbon, v.coinValue->parentRect()->parentRect(), v.unlocked, v.continueButton};
+      } else if (screen == Menu::QuestMenu) {
+        QuestMenuView& v = *menus().questMenuView;
+        big = {static_cast<UIRect*>(v.root->Find("Title")), menus().currencyBar->levelBarPanelInfoPanel};
+        for (const QuestMenuView::Row& r : v.rowViews) big.push_back(r.card);
+      }
+      for (size_t i = 0; i < big.size(); ++i) {
+        ASSERT_TRUE(big[i] && big[i]->activeInHierarchy());
+        EXPECT_TRUE(Inside(big[i]->canvasRect(), bounds)) << big[i]->Path();
+        for (size_t j = i + 1; j < big.size(); ++j) {
+          UIBox o = big[i]->canvasRect().Intersect(big[j]->canvasRect());
+          EXPECT_TRUE(o.w <= 1 || o.h <= 1) << big[i]->Path() << " overlaps " << big[j]->Path();
+        }
+      }
       // Titles and the main menu's parts do not run into each other.
       if (screen == Menu::MainMenu) {
         MainMenuView& v = *menus().mainMenuView;
@@ -882,6 +942,35 @@ TEST_F(ItemMenusTest, BothMenusFitEveryShapeAndShowEveryTextInTheLanguage) {
   Show();
   EXPECT_EQ(static_cast<UIText*>(Find("Menus/SafeArea/SkinsMenu/Tab5/Label"))->text, localization.Get("MASK"));
   EXPECT_NE(localization.Get("MASK"), "MASK");
+}
+
+}  // namespace
+}  // namespace mu::testing
+
+
+namespace mu::testing {
+namespace {
+
+TEST_F(MenusTest, AQuestCompletedInTheMenusShowsTheMenusBannerForTwoSeconds) {
+  prefs.SetInt("QuestSlot2", 2);  // "earn 9000 coins", one coin short
+  prefs.SetInt("Slot2QuestValue2", 8999);
+  Boot();
+  ASSERT_EQ(world.quests->currentQuests[2].questType, QuestType::EarnCoin);
+  UIImage* banner = menus().questCompletedNotificationMenus;
+  ASSERT_TRUE(banner);
+  EXPECT_FALSE(banner->activeSelf());
+  world.quests->ProgressQuest(QuestType::EarnCoin, GameManager::GameMode::FFA, 5);
+  EXPECT_TRUE(banner->activeSelf());
+  EXPECT_EQ(menus().questCompletedNotificationTextMenus->text, "EARN 9000 COINS");
+  EXPECT_FALSE(world.hud->questCompletedNotification->activeSelf()) << "not the HUD's outside a match";
+  canvas.Layout();
+  EXPECT_TRUE(Inside(banner->canvasRect(), canvas.canvasRect()));
+  StepSeconds(1.9);
+  EXPECT_TRUE(banner->activeSelf());
+  StepSeconds(0.2);
+  EXPECT_FALSE(banner->activeSelf());
+  // The main menu's quest button carries its mark until the quest is claimed.
+  EXPECT_TRUE(menus().mainMenuView->questButtonNotificationMainMenu->activeSelf());
 }
 
 }  // namespace

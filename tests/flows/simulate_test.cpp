@@ -211,3 +211,57 @@ TEST(Simulate, UnwritableEventFileStopsTheRun) {
 
 }  // namespace
 }  // namespace mu::testing
+
+namespace mu::testing {
+namespace {
+
+// The autopilot plays the whole loop (death, extra-life offer declined, end menu, level-ups,
+// play again); the profile ends holding what the matches paid, and the same run from a fresh
+// profile gives the same profile.
+TEST(Simulate, MatchesPayIntoTheProfileTheSameWayEveryRun) {
+  const std::string args = "--mode br --seconds 300 --seed 3 --autopilot --matches 3";
+  TempDir first, second;
+  SimRun a = Simulate(first, args);
+  SimRun b = Simulate(second, args);
+  ASSERT_EQ(a.exitCode, 0) << a.stderrText;
+  ASSERT_EQ(b.exitCode, 0) << b.stderrText;
+  const nlohmann::json& p = a.summary["profile"];
+  EXPECT_EQ(p, b.summary["profile"]);
+
+  const nlohmann::json& paid = a.summary["match_rewards"];
+  ASSERT_GE(paid.size(), 2u) << "at least two matches ended within the run";
+  EXPECT_EQ(a.summary["matches_paid"], paid.size());
+  int coins = 0, xp = 0, trophies = 0, kills = 0, best = 0;
+  for (const auto& m : paid) {
+    coins += m["coins"].get<int>();
+    xp += m["xp"].get<int>();
+    trophies += m["trophies"].get<int>();
+    kills += m["kills"].get<int>();
+    best = std::max(best, m["score"].get<int>());
+  }
+  // Every level from 2 up to the one reached paid 70 x V coins and V gems; no video doubles
+  // anything headless.
+  int level = p["level"].get<int>();
+  ASSERT_GE(level, 2) << "the matches gained a level";
+  int gems = 0;
+  for (int v = 2; v <= level; ++v) gems += v;
+  EXPECT_EQ(p["gems"], gems);
+  EXPECT_EQ(p["coins"], coins + 70 * gems);
+  EXPECT_EQ(p["xp"], xp);
+  EXPECT_EQ(p["trophies"], trophies);
+  EXPECT_EQ(p["total_kills"], kills);
+  EXPECT_EQ(p["best_score"], best);
+  ASSERT_EQ(p["quests"].size(), 3u);
+  int progress = 0;
+  for (const auto& q : p["quests"]) progress += q["progress"].get<int>();
+  EXPECT_GT(progress, 0) << "the quests kept some progress";
+
+  // The same profile plays on: the next run adds to it.
+  SimRun c = Simulate(first, args);
+  ASSERT_EQ(c.exitCode, 0) << c.stderrText;
+  EXPECT_GT(c.summary["profile"]["coins"].get<int>(), p["coins"].get<int>());
+  EXPECT_GT(c.summary["profile"]["xp"].get<int>(), p["xp"].get<int>());
+}
+
+}  // namespace
+}  // namespace mu::testing

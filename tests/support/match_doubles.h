@@ -85,7 +85,20 @@ class RecordingMenus : public MenuFlow {
   }
 
   void ClickPanelButtonRankingMenu(int panel) override { rankingPanels.push_back(panel); }
+  void ShowPlayerStatisticPanelEndMenu(int score, int totalKills, float timeAlive, int earnedCoin, int lastMass,
+                                       int earnedXP, int battleRoyalePos, int earnedTrophies) override {
+    ++statisticPanels;
+    lastPanel = {score, totalKills, timeAlive, earnedCoin, lastMass, earnedXP, battleRoyalePos, earnedTrophies};
+  }
+  // What the last statistics panel was shown with.
+  struct Panel {
+    int score = 0, totalKills = 0;
+    float timeAlive = 0;
+    int earnedCoin = 0, lastMass = 0, earnedXP = 0, battleRoyalePos = 0, earnedTrophies = 0;
+  };
 
+  int statisticPanels = 0;
+  Panel lastPanel;
   int initializeCount = 0, extraLifeMenus = 0, endMenus = 0;
   std::vector<int> rankingPanels;
   bool shown = true;
