@@ -29,7 +29,9 @@ wait 0.3
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton
-wait 0.5
+# The tutorial grows in for 0.4 s of game time: its button takes taps once it has.
+waitfor Menus/Panels/TutorialPanel/CloseButton 3
+wait 1
 press Menus/Panels/TutorialPanel/CloseButton
 wait 0.3
 press Menus/SafeArea/ConnectingMenu/StartBiggerButton

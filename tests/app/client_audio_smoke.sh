@@ -27,7 +27,9 @@ wait 0.3
 press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton
-wait 0.5
+# The tutorial grows in for 0.4 s of game time: its button takes taps once it has.
+waitfor Menus/Panels/TutorialPanel/CloseButton 3
+wait 1
 press Menus/Panels/TutorialPanel/CloseButton
 waitfor HUD/ButtonsPanel/BoostButton 10
 wait 1

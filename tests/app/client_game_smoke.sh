@@ -28,7 +28,9 @@ press Menus/SafeArea/MainMenu/PlayButton
 wait 0.5
 press Menus/SafeArea/GameModeMenu/FFAButton
 # The very first game shows how to play; closing it goes on to the connecting screen.
-wait 0.5
+# The tutorial grows in for 0.4 s of game time: its button takes taps once it has.
+waitfor Menus/Panels/TutorialPanel/CloseButton 3
+wait 1
 press Menus/Panels/TutorialPanel/CloseButton
 # The connecting screen, then a moment of play.
 wait 4

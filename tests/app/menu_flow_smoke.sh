@@ -36,7 +36,7 @@ wait 0.6
 $(shot mode)
 press Menus/SafeArea/GameModeMenu/TagButton
 waitfor Menus/Panels/TutorialPanel/CloseButton 2
-wait 0.6
+wait 1
 press Menus/Panels/TutorialPanel/CloseButton
 waitfor Menus/SafeArea/ConnectingMenu/ModeText 2
 expect Menus/SafeArea/ConnectingMenu/ModeText TAG
