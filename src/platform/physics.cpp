@@ -456,6 +456,21 @@ void PhysicsWorld::RefilterAll() {
       if (b->collider(i).IsLive()) b->collider(i).fixture_->Refilter();
 }
 
+void PhysicsWorld::SetQueryLayers(uint32_t mask) {
+  uint32_t changed = mask ^ queryLayers_;
+  queryLayers_ = mask;
+  SyncQueryLayers(changed);
+}
+
+void PhysicsWorld::SyncQueryLayers(uint32_t changed) {
+  if (!changed) return;
+  for (const auto& b : bodies_)
+    for (size_t i = 0; i < b->colliderCount(); ++i) {
+      Collider& c = b->collider(i);
+      if (InMask(changed, c.layer()) || (c.queryProxy_ >= 0 && InMask(changed, c.queryLayer_))) c.SyncQuery();
+    }
+}
+
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
   out.clear();
   OverlapQuery q;
@@ -475,6 +490,11 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
   q.center = {center.x, center.y};
   q.radius = std::max(radius, 0.f);
   q.triggers = queriesHitTriggers;
+  if (uint32_t missing = layerMask & ~queryLayers_) {
+    LogDebug("Physics", "a query asks for layers {:#x} that were not kept; their trees are made now", missing);
+    queryLayers_ |= missing;
+    SyncQueryLayers(missing);
+  }
   b2AABB box;
   box.lowerBound = {center.x - q.radius, center.y - q.radius};
   box.upperBound = {center.x + q.radius, center.y + q.radius};
@@ -495,6 +515,10 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
   q.triggers = queriesHitTriggers;
   q.p1 = {origin.x, origin.y};
   q.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  if (uint32_t missing = layerMask & ~queryLayers_) {
+    queryLayers_ |= missing;
+    SyncQueryLayers(missing);
+  }
   b2RayCastInput input;
   input.p1 = q.p1;
   input.p2 = q.p2;

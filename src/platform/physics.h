@@ -84,6 +84,15 @@ class PhysicsWorld {
   // The first collider of the mask hit along the ray from origin towards direction, within distance.
   bool Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RaycastHit& hit);
 
+  // The layers that queries ask about (every layer by default). Colliders on the other layers keep
+  // no query-tree entry, so a field of food that no scan looks at costs no tree work when it is
+  // made, eaten or refilled, and shapes riding on a moving body cost none at each step. The trees of
+  // the layers kept see exactly the same entries as before. A query that asks for a layer left out
+  // adds that layer (its tree is made then from the live colliders, in body order).
+  void SetQueryLayers(uint32_t mask);
+  uint32_t queryLayers() const { return queryLayers_; }
+  bool KeepsQueries(int layer) const { return (queryLayers_ >> layer) & 1u; }
+
   size_t bodyCount() const { return bodies_.size(); }
   // Collider pairs touching now.
   size_t touchingPairCount() const;
@@ -156,6 +165,8 @@ class PhysicsWorld {
   b2DynamicTree& QueryTree(int layer);
   template <typename Q>
   void RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask);
+  // Brings every collider's query entry in line with queryLayers_ for the layers in `changed`.
+  void SyncQueryLayers(uint32_t changed);
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
@@ -170,6 +181,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
   std::array<uint32_t, 32> layerMasks_;
   std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
+  uint32_t queryLayers_ = kAllLayers;
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
   std::vector<b2Fixture*> rebuild_;

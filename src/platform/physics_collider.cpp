@@ -175,7 +175,7 @@ void Collider::Unpark() {
 }
 
 void Collider::SyncQuery(Vec2 moved) {
-  if (!IsLive()) {
+  if (!IsLive() || !body_->world().KeepsQueries(layer_)) {
     DropQuery();
     return;
   }
