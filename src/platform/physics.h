@@ -158,6 +158,9 @@ class PhysicsWorld {
   void SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added);
   // RebuildTrees, also making the fixtures of the held colliders when given.
   void Rebuild(const std::vector<Held>* held);
+  // Puts the proxies of spread_ into the broad phase: the small ones along a Z-order curve, then
+  // the ones spanning much of the arena.
+  void InsertSpread();
   b2ContactManager& contactManager();
   // Makes Box2D look for new pairs at the start of the next step (after a proxy was added or moved).
   void KickNewContacts();
@@ -185,6 +188,12 @@ class PhysicsWorld {
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
   std::vector<b2Fixture*> rebuild_;
+  std::vector<b2Fixture*> order_;  // one body's proxies in the order they go back in (Rebuild)
+  // Rebuild's proxies in list order, and the scratch of InsertSpread.
+  std::vector<b2Fixture*> spread_;
+  std::vector<Vec2> centres_;
+  std::vector<float> sizes_;
+  std::vector<uint64_t> keys_;
   int batchDepth_ = 0;
   std::vector<Held> held_;  // static colliders waiting for the batch's end, in the order made
   float lastDt_ = 0.02f;
