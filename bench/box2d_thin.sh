@@ -54,7 +54,7 @@ CPP
   fi
   cmake -S "$tree" -B "$out/build-$variant" -G Ninja -DCMAKE_BUILD_TYPE=None -DCMAKE_CXX_FLAGS="$flags" \
     -DBUILD_SHARED_LIBS=ON -DBOX2D_BUILD_UNIT_TESTS=OFF -DBOX2D_BUILD_TESTBED=OFF -DBOX2D_BUILD_DOCS=OFF >/dev/null
-  cmake --build "$out/build-$variant" -- -j"$(nproc)" >/dev/null
+  cmake --build "$out/build-$variant" -- -j4 >/dev/null
   mkdir -p "$out/$variant"
   cp -P "$out/build-$variant"/bin/libbox2d.so* "$out/$variant/" 2>/dev/null ||
     find "$out/build-$variant" -name 'libbox2d.so*' -exec cp -P {} "$out/$variant/" \;

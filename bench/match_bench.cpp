@@ -266,6 +266,7 @@ void RunFrames(benchmark::State& state, Match& m) {
   state.counters["bodies"] = w.GetBodyCount();
   state.counters["proxies"] = w.GetProxyCount();
   state.counters["contacts"] = w.GetContactCount();
+  state.counters["game_tree"] = w.GetTreeQuality();
 }
 
 void BM_DefaultArena(benchmark::State& state) { RunFrames(state, MatchFor(-1, -1)); }
@@ -290,6 +291,7 @@ void BM_StartUp(benchmark::State& state) {
     }
     total += seconds;
     ++runs;
+    state.counters["game_tree"] = m->engine.physics().native().GetTreeQuality();
     m.reset();
   }
   double ms = runs ? 1000.0 * total / static_cast<double>(runs) : 0;
@@ -366,6 +368,8 @@ void BM_GameVsFloor(benchmark::State& state) {
   state.counters["game_contacts"] = gameContacts / turns;
   state.counters["floor_contacts"] = floorContacts / turns;
   state.counters["monsters_alive"] = alive / turns;
+  // The game's own cost for each monster alive, in microseconds a frame.
+  state.counters["own_us_per_monster"] = alive > 0 ? 1000.0 * (g - box2d) / (alive / turns) : 0;
   // Box2D's broad-phase tree: the summed area of its nodes over the root's (lower is tighter).
   state.counters["game_tree"] = gameQuality / turns;
   state.counters["floor_tree"] = floorQuality / turns;

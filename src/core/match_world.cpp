@@ -16,6 +16,7 @@
 #include "platform/device/game_services.h"
 #include "platform/device/network_reachability.h"
 #include "platform/engine.h"
+#include "platform/physics.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
 #include "services/analytics_manager.h"
@@ -144,6 +145,10 @@ bool MatchWorld::Load(std::string& error) {
   if (!LoadServicesConfig(DataPath(dataPath, "services.json"), *audio, *ads, error)) return false;
 
   if (options.bots >= 0) gm.playerCount = options.bots + 1;
+  // The match's scans look only for monsters, mega food, ghost bonuses and the unsafe area: the
+  // ordinary food and the monsters' other parts keep no query entries.
+  engine.physics().SetQueryLayers(gm.playerLayerMask | gm.megaFoodLayerMask | gm.ghostBonusLayerMask |
+                                  gm.unSafeAreaLayerMask | (1u << PlayerController::kPlayerLayer));
   arenaWalls->Fit(gm.areaRangeX, gm.areaRangeY);
   gm.playerColors = catalogue.palette;
   gm.playerEliteColors = catalogue.elitePalette;

@@ -72,10 +72,34 @@ template <typename Tag, typename Tag::type Member>
 struct PrivateMember {
   friend typename Tag::type MemberOf(Tag) { return Member; }
 };
+struct BodyFlagsTag {
+  using type = uint16 b2Body::*;
+  friend type MemberOf(BodyFlagsTag);
+};
 template struct PrivateMember<MoveCountTag, &b2BroadPhase::m_moveCount>;
 template struct PrivateMember<BroadPhaseTreeTag, &b2BroadPhase::m_tree>;
+template struct PrivateMember<BodyFlagsTag, &b2Body::m_flags>;
 int32& BufferedMoves(b2BroadPhase& bp) { return bp.*MemberOf(MoveCountTag{}); }
 b2DynamicTree& BroadPhaseTree(b2BroadPhase& bp) { return bp.*MemberOf(BroadPhaseTreeTag{}); }
+
+// b2Body::CreateFixture puts the new fixture's proxies into the broad phase at once when the body
+// is switched on. While the rebuild below makes the fixtures of a batch, the host's switch (Box2D
+// 2.4.1's e_enabledFlag of b2Body::m_flags) is held off for that moment only, so that the proxies
+// go in afterwards in the host's list order, as every other rebuild puts them. Nothing else of the
+// body changes: no contact is touched and no proxy exists yet.
+constexpr uint16 kBox2DEnabledFlag = 0x0020;
+struct ProxiesHeldBack {
+  explicit ProxiesHeldBack(b2Body* b) : body(b), was(b->IsEnabled()) {
+    if (was) body->*MemberOf(BodyFlagsTag{}) &= static_cast<uint16>(~kBox2DEnabledFlag);
+  }
+  ~ProxiesHeldBack() {
+    if (was) body->*MemberOf(BodyFlagsTag{}) |= kBox2DEnabledFlag;
+  }
+  ProxiesHeldBack(const ProxiesHeldBack&) = delete;
+  ProxiesHeldBack& operator=(const ProxiesHeldBack&) = delete;
+  b2Body* body;
+  bool was;
+};
 
 // Walks a layer's query tree; every entry is a live collider of that layer.
 struct OverlapQuery {
@@ -302,7 +326,7 @@ void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
 void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
   fixturesMade_ = 0;
   if (world_->IsLocked()) return;
-  // Every proxy out, then back in body order. A contact keeps its fixtures and reads their new
+  // Every proxy out, then back in (see InsertSpread). A contact keeps its fixtures and reads their new
   // proxy ids at its next update; pairs are looked for again at the next step and the existing
   // ones are found again, so no contact begins or ends because of this.
   b2BroadPhase& bp = contactManager().m_broadPhase;
@@ -332,19 +356,32 @@ void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
         if (!c || !c->parked_) rebuild_.push_back(f);
       }
   // The other held shapes get their fixtures now, at the head of their host's list, as if they had
-  // been made one at a time and then taken out with the rest: the trees come out the same.
+  // been made one at a time, so that both paths give the same lists and, below, the same trees.
   size_t old = 0, count = rebuild_.size();
+  spread_.clear();
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-    if (auto it = byHost.find(b); it != byHost.end())
-      for (auto c = it->second.rbegin(); c != it->second.rend(); ++c) {
-        (*c)->Release(b, false);
-        rebuild_.push_back((*c)->fixture_);
+    size_t fresh = 0;
+    if (auto it = byHost.find(b); it != byHost.end()) {
+      ProxiesHeldBack noProxies(b);
+      for (Collider* c : it->second) {
+        c->Release(b, false);
+        rebuild_.push_back(c->fixture_);
       }
-    for (; old < count && rebuild_[old]->GetBody() == b; ++old)
-      Proxies::Create(rebuild_[old], &bp, b->GetTransform());
+      fresh = it->second.size();
+    }
+    // The host's list: the new fixtures first (newest at the head), then the old ones, in the order
+    // they were collected above; they go in oldest first.
+    order_.clear();
+    b2Fixture* f = b->GetFixtureList();
+    for (size_t i = 0; i < fresh && f; ++i, f = f->GetNext()) order_.push_back(f);
+    for (; old < count && rebuild_[old]->GetBody() == b; ++old) order_.push_back(rebuild_[old]);
+    if (b->IsEnabled()) spread_.insert(spread_.end(), order_.rbegin(), order_.rend());
   }
+  InsertSpread();
   SearchPairsFromDynamicBodies(0, rebuild_);
   rebuild_.clear();
+  order_.clear();
+  spread_.clear();
   fixturesMade_ = 0;  // the held ones are in the rebuilt trees too
   // A field went in: room for as many touching pairs as there are shapes, which a match at any
   // size stays under (a crowded moment late in a match would otherwise grow the lists).
@@ -354,6 +391,55 @@ void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).SyncQuery();
+}
+
+void PhysicsWorld::InsertSpread() {
+  // Box2D's tree takes its shape from the order its leaves go in. In the order they were made (the
+  // field's random spots) a 50 000-item field came out loose or tight by chance (Box2D's
+  // GetTreeQuality 1 306 or 761 for two such orders, and the step of the whole match cost twice as
+  // much with the loose one). Along a Z-order curve of their centres the small shapes make a tight
+  // tree every time (609 at 50 000 items, 1 221 against 2 376 at 200 000); the few shapes that span
+  // a large part of the arena (its walls, the battle-royale zones) go in last, which puts them near
+  // the root instead of stretching every node below it. Equal places keep the list order.
+  b2BroadPhase& bp = contactManager().m_broadPhase;
+  const size_t n = spread_.size();
+  if (n == 0) return;
+  centres_.resize(n);
+  sizes_.resize(n);
+  b2Vec2 lo(std::numeric_limits<float>::max(), std::numeric_limits<float>::max());
+  b2Vec2 hi = -lo;
+  for (size_t i = 0; i < n; ++i) {
+    b2AABB box;
+    spread_[i]->GetShape()->ComputeAABB(&box, spread_[i]->GetBody()->GetTransform(), 0);
+    b2Vec2 c = box.GetCenter();
+    centres_[i] = {c.x, c.y};
+    sizes_[i] = 0.5f * box.GetPerimeter();
+    lo = b2Min(lo, c);
+    hi = b2Max(hi, c);
+  }
+  auto spreadBits = [](uint32_t v) {  // the low 16 bits to the even bits of 32
+    v &= 0xFFFFu;
+    v = (v | (v << 8)) & 0x00FF00FFu;
+    v = (v | (v << 4)) & 0x0F0F0F0Fu;
+    v = (v | (v << 2)) & 0x33333333u;
+    v = (v | (v << 1)) & 0x55555555u;
+    return v;
+  };
+  const float sx = hi.x > lo.x ? 65535.f / (hi.x - lo.x) : 0.f, sy = hi.y > lo.y ? 65535.f / (hi.y - lo.y) : 0.f;
+  const float large = 0.05f * ((hi.x - lo.x) + (hi.y - lo.y));
+  keys_.clear();
+  for (size_t i = 0; i < n; ++i) {
+    if (sizes_[i] > large && large > 0) continue;
+    auto qx = static_cast<uint32_t>((centres_[i].x - lo.x) * sx);
+    auto qy = static_cast<uint32_t>((centres_[i].y - lo.y) * sy);
+    keys_.push_back((static_cast<uint64_t>(spreadBits(qx) | (spreadBits(qy) << 1)) << 32) | i);
+  }
+  std::sort(keys_.begin(), keys_.end());
+  auto put = [&](b2Fixture* f) { Proxies::Create(f, &bp, f->GetBody()->GetTransform()); };
+  for (uint64_t k : keys_) put(spread_[static_cast<size_t>(k & 0xFFFFFFFFu)]);
+  for (size_t i = 0; i < n; ++i)
+    if (sizes_[i] > large && large > 0) put(spread_[i]);
+  keys_.clear();
 }
 
 void PhysicsWorld::SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added) {
@@ -456,6 +542,21 @@ void PhysicsWorld::RefilterAll() {
       if (b->collider(i).IsLive()) b->collider(i).fixture_->Refilter();
 }
 
+void PhysicsWorld::SetQueryLayers(uint32_t mask) {
+  uint32_t changed = mask ^ queryLayers_;
+  queryLayers_ = mask;
+  SyncQueryLayers(changed);
+}
+
+void PhysicsWorld::SyncQueryLayers(uint32_t changed) {
+  if (!changed) return;
+  for (const auto& b : bodies_)
+    for (size_t i = 0; i < b->colliderCount(); ++i) {
+      Collider& c = b->collider(i);
+      if (InMask(changed, c.layer()) || (c.queryProxy_ >= 0 && InMask(changed, c.queryLayer_))) c.SyncQuery();
+    }
+}
+
 int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out) {
   out.clear();
   OverlapQuery q;
@@ -475,6 +576,11 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
   q.center = {center.x, center.y};
   q.radius = std::max(radius, 0.f);
   q.triggers = queriesHitTriggers;
+  if (uint32_t missing = layerMask & ~queryLayers_) {
+    LogDebug("Physics", "a query asks for layers {:#x} that were not kept; their trees are made now", missing);
+    queryLayers_ |= missing;
+    SyncQueryLayers(missing);
+  }
   b2AABB box;
   box.lowerBound = {center.x - q.radius, center.y - q.radius};
   box.upperBound = {center.x + q.radius, center.y + q.radius};
@@ -495,6 +601,10 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
   q.triggers = queriesHitTriggers;
   q.p1 = {origin.x, origin.y};
   q.p2 = {origin.x + dir.x * distance, origin.y + dir.y * distance};
+  if (uint32_t missing = layerMask & ~queryLayers_) {
+    queryLayers_ |= missing;
+    SyncQueryLayers(missing);
+  }
   b2RayCastInput input;
   input.p1 = q.p1;
   input.p2 = q.p2;

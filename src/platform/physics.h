@@ -84,6 +84,15 @@ class PhysicsWorld {
   // The first collider of the mask hit along the ray from origin towards direction, within distance.
   bool Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t layerMask, RaycastHit& hit);
 
+  // The layers that queries ask about (every layer by default). Colliders on the other layers keep
+  // no query-tree entry, so a field of food that no scan looks at costs no tree work when it is
+  // made, eaten or refilled, and shapes riding on a moving body cost none at each step. The trees of
+  // the layers kept see exactly the same entries as before. A query that asks for a layer left out
+  // adds that layer (its tree is made then from the live colliders, in body order).
+  void SetQueryLayers(uint32_t mask);
+  uint32_t queryLayers() const { return queryLayers_; }
+  bool KeepsQueries(int layer) const { return (queryLayers_ >> layer) & 1u; }
+
   size_t bodyCount() const { return bodies_.size(); }
   // Collider pairs touching now.
   size_t touchingPairCount() const;
@@ -149,6 +158,9 @@ class PhysicsWorld {
   void SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added);
   // RebuildTrees, also making the fixtures of the held colliders when given.
   void Rebuild(const std::vector<Held>* held);
+  // Puts the proxies of spread_ into the broad phase: the small ones along a Z-order curve, then
+  // the ones spanning much of the arena.
+  void InsertSpread();
   b2ContactManager& contactManager();
   // Makes Box2D look for new pairs at the start of the next step (after a proxy was added or moved).
   void KickNewContacts();
@@ -156,6 +168,8 @@ class PhysicsWorld {
   b2DynamicTree& QueryTree(int layer);
   template <typename Q>
   void RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask);
+  // Brings every collider's query entry in line with queryLayers_ for the layers in `changed`.
+  void SyncQueryLayers(uint32_t changed);
 
   Engine& engine_;
   std::unique_ptr<b2World> world_;
@@ -170,9 +184,16 @@ class PhysicsWorld {
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
   std::array<uint32_t, 32> layerMasks_;
   std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
+  uint32_t queryLayers_ = kAllLayers;
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
   std::vector<b2Fixture*> rebuild_;
+  std::vector<b2Fixture*> order_;  // one body's proxies in the order they go back in (Rebuild)
+  // Rebuild's proxies in list order, and the scratch of InsertSpread.
+  std::vector<b2Fixture*> spread_;
+  std::vector<Vec2> centres_;
+  std::vector<float> sizes_;
+  std::vector<uint64_t> keys_;
   int batchDepth_ = 0;
   std::vector<Held> held_;  // static colliders waiting for the batch's end, in the order made
   float lastDt_ = 0.02f;

@@ -38,6 +38,27 @@ struct FixtureProxies : b2Fixture {
   }
 };
 
+// b2DynamicTree::MoveProxy's own test, made here so that an entry that stays put (most steps of a
+// moving body) costs no call into Box2D: the tree keeps an entry whose box still holds the shape
+// and is not too large for the box it would get now (the shape's, b2_aabbExtension round and
+// stretched b2_aabbMultiplier times the displacement). The same arithmetic as Box2D 2.4.1's.
+bool EntryStays(const b2AABB& treeAABB, const b2AABB& aabb, b2Vec2 displacement) {
+  if (!treeAABB.Contains(aabb)) return false;
+  b2AABB fatAABB;
+  b2Vec2 r(b2_aabbExtension, b2_aabbExtension);
+  fatAABB.lowerBound = aabb.lowerBound - r;
+  fatAABB.upperBound = aabb.upperBound + r;
+  b2Vec2 d = b2_aabbMultiplier * displacement;
+  if (d.x < 0.0f) fatAABB.lowerBound.x += d.x;
+  else fatAABB.upperBound.x += d.x;
+  if (d.y < 0.0f) fatAABB.lowerBound.y += d.y;
+  else fatAABB.upperBound.y += d.y;
+  b2AABB hugeAABB;
+  hugeAABB.lowerBound = fatAABB.lowerBound - 4.0f * r;
+  hugeAABB.upperBound = fatAABB.upperBound + 4.0f * r;
+  return hugeAABB.Contains(treeAABB);
+}
+
 b2AABB Grown(b2AABB box, float room) {
   box.lowerBound -= b2Vec2(room, room);
   box.upperBound += b2Vec2(room, room);
@@ -175,7 +196,7 @@ void Collider::Unpark() {
 }
 
 void Collider::SyncQuery(Vec2 moved) {
-  if (!IsLive()) {
+  if (!body_->world().KeepsQueries(layer_) || !IsLive()) {
     DropQuery();
     return;
   }
@@ -186,7 +207,9 @@ void Collider::SyncQuery(Vec2 moved) {
     queryLayer_ = layer_;
     queryProxy_ = body_->world().QueryTree(layer_).CreateProxy(box, this);
   } else {
-    body_->world().QueryTree(queryLayer_).MoveProxy(queryProxy_, box, ToB2(moved));
+    b2DynamicTree& tree = body_->world().QueryTree(queryLayer_);
+    const b2Vec2 d = ToB2(moved);
+    if (!EntryStays(tree.GetFatAABB(queryProxy_), box, d)) tree.MoveProxy(queryProxy_, box, d);
   }
 }
 
