@@ -492,7 +492,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   UIRect* rateUsPanel = nullptr;
   std::vector<UIButton*> starButtonsRateUsPanel;
   std::string fillStarSprite = "icon/star", emptyStarSprite = "icon/star";
-  Color fillStarColor{1.0f, 0.78f, 0.12f, 1}, emptyStarColor{0.80f, 0.83f, 0.90f, 1};
+  Color fillStarColor{1.0f, 0.78f, 0.12f, 1}, emptyStarColor{0.52f, 0.56f, 0.70f, 0.55f};
   UIButton* submitButtonRateUsPanel = nullptr;
   int starCountRateUsPanel = 5;
   int litStarsRateUsPanel = 0;           // the stars lit now

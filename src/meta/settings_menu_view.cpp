@@ -45,7 +45,8 @@ SettingsMenuView::SettingsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(
   m.texts.Bind(title, "SETTINGS");
   backButton = MenuWidgets::BackButton(root, [&m] { m.ClickBackButton(static_cast<int>(Menu::SettingsMenu)); });
 
-  card = MenuWidgets::Card(root, "Card", {0, -85}, {1320, 690});
+  // From the bottom, so the card stays clear of the title on the shortest canvas (20:9).
+  card = MenuWidgets::Card(root, "Card", {0, 36}, {1320, 650}, 0.5f, 0);
   // The two halves: sound and controls on the left, language and links on the right.
   UIImage* divider = UIFactory::Image(card, "Divider", sprites::kPill, {0, 0}, {8, 590}, {0.86f, 0.89f, 0.95f, 1});
   divider->type = UIImage::Type::Sliced;
@@ -80,25 +81,21 @@ SettingsMenuView::SettingsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(
                                                MenuColors::blue, [&m] { m.ClickLanguageArrowButton(1); });
   flag = UIFactory::Image(card, "Flag", "", {330, 160}, {180, 120});
   flag->preserveAspect = true;
-  flag->shadow = true;
-  flag->shadowSprite = sprites::kPanelSmall;
-  flag->shadowColor = {0.05f, 0.1f, 0.3f, 0.3f};
-  flag->shadowOffset = {0, -6};
   languageName = UIFactory::Label(card, "LanguageName", "", 46, MenuColors::ink, {330, 60}, {300, 70}, 0.5f, 0.5f,
                                   "bold");
   languageName->bestFit = true;
   languageName->minFontSize = 24;
 
-  tutorialButton = MenuWidgets::Button(card, "TutorialButton", {190, -85}, {270, 110}, MenuColors::teal,
+  tutorialButton = MenuWidgets::Button(card, "TutorialButton", {178, -85}, {296, 110}, MenuColors::teal,
                                        [&m] { m.ClickTutorialButton(); }, sprites::kPlay);
   m.texts.Bind(static_cast<UIText*>(tutorialButton->Find("Label")), "HOW TO PLAY");
-  rateUsButton = MenuWidgets::Button(card, "RateUsButton", {470, -85}, {270, 110}, MenuColors::gold,
+  rateUsButton = MenuWidgets::Button(card, "RateUsButton", {484, -85}, {296, 110}, MenuColors::gold,
                                      [&m] { m.ClickRateUsButton(); }, sprites::kStar);
   m.texts.Bind(static_cast<UIText*>(rateUsButton->Find("Label")), "RATE US");
-  termsButton = MenuWidgets::Button(card, "TermsButton", {190, -240}, {270, 100}, Color{0.45f, 0.52f, 0.68f, 1},
+  termsButton = MenuWidgets::Button(card, "TermsButton", {178, -240}, {296, 100}, Color{0.45f, 0.52f, 0.68f, 1},
                                     [&m] { m.ClickTermsConditionsButton(); });
   m.texts.Bind(static_cast<UIText*>(termsButton->Find("Label")), "TERMS OF USE");
-  privacyButton = MenuWidgets::Button(card, "PrivacyButton", {470, -240}, {270, 100}, Color{0.45f, 0.52f, 0.68f, 1},
+  privacyButton = MenuWidgets::Button(card, "PrivacyButton", {484, -240}, {296, 100}, Color{0.45f, 0.52f, 0.68f, 1},
                                       [&m] { m.ClickPrivacyPolicyButton(); });
   m.texts.Bind(static_cast<UIText*>(privacyButton->Find("Label")), "PRIVACY POLICY");
   for (UIButton* b : {termsButton, privacyButton}) {

@@ -29,7 +29,7 @@ TutorialClip::TutorialClip(std::string objectName, UIRect* parent, Kind k) : UIR
   Stretch();
   // Food on the grass for every clip, the monsters over it, the controls on top.
   for (int i = 0; i < 8; ++i) {
-    UIImage* f = UIFactory::Image(this, "Food" + std::to_string(i), kFruit[i], {0, 0}, {44, 44});
+    UIImage* f = UIFactory::Image(this, "Food" + std::to_string(i), kFruit[i], {0, 0}, {58, 58});
     f->preserveAspect = true;
     food_.push_back(f);
   }
@@ -206,19 +206,20 @@ void TutorialClip::PoseBoosting(float t) {
 // that runs into it slows to a crawl.
 void TutorialClip::PoseBombing(float t) {
   const float tap = 1.0f;
-  const float px = -200 + 110 * t;
+  const float px = -150 + 90 * t;
   player_.root->anchoredPosition = {px, 0};
   Show(other_.root, true);
   Show(other_.ghost, true);
   Show(other_.body, false);
   other_.root->scale = {0.75f, 0.75f};
-  const Vec2 bombAt{-200 + 110 * tap - 70, 0};
-  // Fast until it reaches the bomb's ring, then slowed.
-  const float hitTime = 1.7f;
-  float gx = -360 + 200 * std::min(t, hitTime);
-  if (t > hitTime) gx += 35 * (t - hitTime);
+  const Vec2 bombAt{-150 + 90 * tap - 60, 0};
+  // Faster than the monster until it reaches the bomb's growing ring, then slowed to a crawl.
+  const float hitTime = 1.5f;
+  float gx = -420 + 150 * std::min(t, hitTime);
+  if (t > hitTime) gx += 30 * (t - hitTime);
   other_.root->anchoredPosition = {gx, 0};
-  other_.ghost->color = t > hitTime ? Color{0.6f, 0.75f, 1.0f, 0.75f} : kGhostColor;
+  // A rival's ghost (reddish), dimmed while the bomb slows it.
+  other_.ghost->color = t > hitTime ? Color{0.75f, 0.55f, 0.6f, 0.7f} : Color{1.0f, 0.78f, 0.80f, 0.92f};
   if (t > tap) {
     Show(bomb_, true);
     Show(bombRing_, true);

@@ -1,5 +1,7 @@
 #include "meta/tutorial_panel_view.h"
 
+#include <iterator>
+
 #include "meta/menu_ui_manager.h"
 #include "meta/menu_widgets.h"
 #include "meta/tutorial_panel_clips.h"
@@ -23,10 +25,14 @@ TutorialPanelView::TutorialPanelView(MenuUIManager& m, UIRect* parent) : MenuVie
   // The clips play on a patch of the arena's grass.
   UIImage* screen = UIFactory::Panel(card, "ClipScreen", {0, 30}, kScreen, {0.40f, 0.74f, 0.34f, 1}, 0.5f, 0.5f, false);
   screen->clipChildren = true;
-  UIImage* pattern = UIFactory::Image(screen, "Pattern", sprites::kMenuBackdrop, {0, 0}, {0, 0}, {0.1f, 0.35f, 0.1f, 0.18f});
-  pattern->Stretch();
-  pattern->type = UIImage::Type::Sliced;
-  pattern->raycastTarget = false;
+  // Lighter tufts scattered over it, as on the arena's floor.
+  const Vec2 tufts[] = {{-320, 130}, {-190, -40}, {-60, 150}, {40, -120}, {150, 60}, {290, 140}, {330, -30},
+                        {-300, -140}, {230, -150}, {-120, 40}};
+  for (size_t i = 0; i < std::size(tufts); ++i) {
+    UIImage* tuft = UIFactory::Image(screen, "Tuft" + std::to_string(i), sprites::kSoftDot, tufts[i], {70, 34},
+                                     {0.62f, 0.88f, 0.50f, 0.55f});
+    tuft->raycastTarget = false;
+  }
   clipScreen = screen;
   for (int k = 0; k < TutorialClip::kKindCount; ++k)
     clips.push_back(screen->Add<TutorialClip>("Clip" + std::to_string(k), static_cast<TutorialClip::Kind>(k)));

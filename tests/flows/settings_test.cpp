@@ -415,7 +415,13 @@ TEST_F(SettingsTest, TheSettingsAndThePanelsFitEveryShapeWithThumbSizedButtonsAp
           UIBox o = texts[i]->canvasRect().Intersect(texts[j]->canvasRect());
           EXPECT_TRUE(o.w <= 1 || o.h <= 1) << texts[i]->Path() << " overlaps " << texts[j]->Path();
         }
-      if (root != menus().settingsMenuView->root) root->SetActive(false);
+      if (root != menus().settingsMenuView->root) {
+        root->SetActive(false);
+      } else {
+        const UIBox title = settings().title->canvasRect(), card = settings().card->canvasRect();
+        EXPECT_GE(title.y, card.y + card.h) << "the title runs into the card";
+        EXPECT_TRUE(Inside(card, canvas.canvasRect()));
+      }
     }
   }
 }
