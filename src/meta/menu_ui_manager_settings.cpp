@@ -123,6 +123,9 @@ void MenuUIManager::ClickLanguageArrowButton(int value) {
   if (languageArrowsSettingsMenu[1]) languageArrowsSettingsMenu[1]->SetActive(s.nextArrowShown);
   CheckSettingsPanel();
   ChangeCurrentLanguage();
+  // A choice of the player's is kept for the next start (opening the menu is no choice).
+  if (value != 0 && prefs)
+    prefs->SetString(Localization::kChosenLanguageKey, std::string(Localization::kLanguages[static_cast<size_t>(currentLanguage)]));
 }
 
 void MenuUIManager::ChangeCurrentLanguage() {
@@ -149,16 +152,8 @@ void MenuUIManager::ShowRateUS() {
   isShowRateUsPanel = false;
   SetIsShowingRateUS(true);
   if (Gm()) Gm()->GA_RateUsEvent();
-  if (rateUsPanel) {
-    rateUsPanel->scale = {1, 1};
-    rateUsPanel->alpha = 1;
-    rateUsPanel->SetActive(true);
-  }
-  if (dimedBackground) {
-    dimedBackground->SetActive(true);
-    dimedBackground->alpha = 1;
-    dimedBackground->raycastTarget = true;
-  }
+  // It grows in like every panel (over the dimmed backdrop), rather than popping up.
+  if (rateUsPanel) ShowPanel(rateUsPanel);
   ClickStarRateUsPanel(0);
   isSubmitInteractableRateUsPanel = false;
   if (submitButtonRateUsPanel) submitButtonRateUsPanel->interactable = false;

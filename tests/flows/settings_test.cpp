@@ -137,6 +137,7 @@ TEST_F(SettingsTest, ThreeStarsOrFewerSendTheSupportMailAndFourOrFiveOpenTheStor
   gm().googlePlayStoreUrl = kStoreWeb;
   fakes.links->urls.clear();
   menus().ClickRateUsPanel();
+  StepSeconds(0.5);
   Tap(Star(4));
   Tap(menus().submitButtonRateUsPanel);
   EXPECT_EQ(fakes.links->urls, std::vector<std::string>{kStoreWeb});
@@ -186,6 +187,7 @@ TEST_F(SettingsTest, TheLanguageArrowsHideAtTheEndsAndEachStepChangesTheFlagAndE
   EXPECT_TRUE(settings().nextLanguageButton->activeSelf());
   EXPECT_EQ(settings().flag->sprite, "FlagUK");
   EXPECT_EQ(settings().languageName->text, "English");
+  EXPECT_EQ(prefs.GetString("Language"), "") << "opening the menu chooses nothing";
   for (int i = 1; i < 11; ++i) {
     Tap(settings().nextLanguageButton);
     const std::string language(Localization::kLanguages[static_cast<size_t>(i)]);
@@ -205,6 +207,7 @@ TEST_F(SettingsTest, TheLanguageArrowsHideAtTheEndsAndEachStepChangesTheFlagAndE
   Tap(settings().previousLanguageButton);
   EXPECT_EQ(localization.CurrentLanguage(), "Turkish");
   EXPECT_EQ(settings().title->text, "AYARLAR");
+  EXPECT_EQ(prefs.GetString("Language"), "Turkish") << "kept for the next start";
   EXPECT_TRUE(settings().nextLanguageButton->activeSelf());
   EXPECT_TRUE(settings().previousLanguageButton->activeSelf());
 }
