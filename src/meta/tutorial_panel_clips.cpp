@@ -116,6 +116,11 @@ TutorialClip::Monster TutorialClip::MakeMonster(const std::string& monsterName, 
                    {0.35f, 0.06f, 0.14f, 1});
   m.ghost = UIFactory::Image(m.root, "Ghost", sprites::kGhost, {0, 0}, {size * 1.1f, size * 1.1f}, kGhostColor);
   m.ghost->preserveAspect = true;
+  // Dark eyes in the ghost picture's eye holes (it is drawn 128 units wide, the holes 16 off centre).
+  const float k = size * 1.1f / 128;
+  for (int side = -1; side <= 1; side += 2)
+    UIFactory::Image(m.ghost, side < 0 ? "LeftEye" : "RightEye", sprites::kCircle, {side * 16 * k, 10 * k},
+                     {20 * k, 28 * k}, {0.10f, 0.12f, 0.25f, 1});
   m.ghost->SetActive(false);
   return m;
 }
