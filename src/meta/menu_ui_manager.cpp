@@ -54,7 +54,7 @@ constexpr Color kDimColor{0.03f, 0.05f, 0.16f, 0.62f};
 MenuUIManager::MenuUIManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
   InitResultsMenus();
-  for (std::string_view flag : Localization::kLanguageFlags) localizationIcons.emplace_back(flag);
+  InitSettingsMenus();
 }
 
 MenuUIManager::~MenuUIManager() {

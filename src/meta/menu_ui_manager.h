@@ -512,6 +512,8 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   // The tutorial's arrows as shown (kept without views too).
   bool previousArrowShownTutorialPanel = false, nextArrowShownTutorialPanel = true;
 
+  // The language flags, and the end menu's hook into the rate-us flow (at construction).
+  void InitSettingsMenus();
   void ClickSettingsButton();
   void CheckSettingsPanel();
   void ClickMusicToggleButton();

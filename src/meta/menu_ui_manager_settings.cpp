@@ -9,6 +9,7 @@
 
 #include "core/game_manager.h"
 #include "meta/consent_panel_view.h"
+#include "meta/end_menu.h"
 #include "meta/menu_ui_manager.h"
 #include "meta/rate_us_panel_view.h"
 #include "meta/settings_menu_view.h"
@@ -33,6 +34,12 @@ constexpr int kLastLanguage = static_cast<int>(MenuUIManager::Languages::Max) - 
 }  // namespace
 
 // --- Settings ---
+
+void MenuUIManager::InitSettingsMenus() {
+  for (std::string_view flag : Localization::kLanguageFlags) localizationIcons.emplace_back(flag);
+  // After a match that made it due, the end menu opens the rate-us panel once its level-ups are paid.
+  if (endMenu) endMenu->openRateUs = [this] { ClickRateUsPanel(); };
+}
 
 void MenuUIManager::ClickSettingsButton() {
   PlayClick();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "flows/game_flow.h"
+#include "meta/end_menu.h"
 #include "meta/consent_panel_view.h"
 #include "meta/main_menu_view.h"
 #include "meta/rate_us_panel_view.h"
@@ -168,6 +169,41 @@ TEST_F(SettingsTest, FourDeclinesStopTheQuestionForGood) {
     EXPECT_EQ(prefs.GetInt("PopupRated"), decline == 4 ? 1 : 0);
   }
   EXPECT_TRUE(fakes.links->urls.empty()) << "declining opens nothing";
+}
+
+TEST_F(SettingsTest, EachDeclineRaisesTheScoreTheNextRequestNeedsAndTheFourthEndsTheQuestion) {
+  Boot();
+  // At the top level, so no level-up screen comes between the end menu and the prompt.
+  prefs.SetInt("XP", gm().levelXPValues.back());
+  gm().lastPlayerLevel = static_cast<int>(gm().levelXPValues.size()) - 1;
+  // A match ended as the match results see it; whether the rate-us panel came up over its end menu.
+  auto endMatch = [&](int score, float seconds) {
+    gm().lastPlayerMaxScore = score;
+    gm().lastPlayerTimeAlive = seconds;
+    menus().CheckEndMenu(seconds);
+    for (int i = 0; i < 60 * 20 && !menus().endMenu->buttonsPanelShown; ++i) StepFrames(1);
+    StepSeconds(0.6);
+    return menus().IsPanelShown(menus().rateUsPanel);
+  };
+  auto home = [&] {
+    menus().ClickHomeButtonEndMenu();
+    StepSeconds(0.5);
+  };
+  EXPECT_FALSE(endMatch(100000, 60.f)) << "60 s is not long enough";
+  home();
+  // The score a request needs: over 1000, then 2000, 4000 and 6000 after each "not now".
+  for (int bar : {1000, 2000, 4000, 6000}) {
+    SCOPED_TRACE(bar);
+    EXPECT_FALSE(endMatch(bar, 70.f));
+    home();
+    ASSERT_TRUE(endMatch(bar + 1, 70.f));
+    Tap(menus().rateUsPanelView->notNowButton);
+    StepSeconds(0.5);
+    EXPECT_EQ(prefs.GetInt("PopupRated"), bar == 6000 ? 1 : 0);
+    home();
+  }
+  EXPECT_EQ(prefs.GetInt("PopupCount"), 4);
+  EXPECT_FALSE(endMatch(100000, 600.f)) << "never asked again";
 }
 
 TEST_F(SettingsTest, TheRateButtonOfTheSettingsGoesStraightToTheStoreWithoutEndingTheQuestion) {
