@@ -16,11 +16,13 @@ ConsentPanelView::ConsentPanelView(MenuUIManager& m, UIRect* parent) : MenuView(
   m.texts.Bind(body,
                "We use your device's advertising identifier to show adverts and count how the game is played. "
                "Tap ACCEPT to agree; the privacy policy tells you more.");
-  privacyButton = MenuWidgets::Button(card, "PrivacyButton", {-240, 50}, {420, 130}, Color{0.45f, 0.52f, 0.68f, 1},
-                                      [&m] { m.ClickPrivacyPolicyButton(); }, "", 0.5f, 0);
+  privacyButton = MenuWidgets::Button(
+      card, "PrivacyButton", {-240, 50}, {420, 130}, Color{0.45f, 0.52f, 0.68f, 1},
+      [&m] { m.ClickPrivacyPolicyButton(); }, "", 0.5f, 0);
   m.texts.Bind(static_cast<UIText*>(privacyButton->Find("Label")), "PRIVACY POLICY");
-  acceptButton = MenuWidgets::Button(card, "AcceptButton", {240, 50}, {420, 130}, MenuColors::play,
-                                     [&m] { m.ClickGDPRAcceptButton(); }, sprites::kCheck, 0.5f, 0);
+  acceptButton = MenuWidgets::Button(
+      card, "AcceptButton", {240, 50}, {420, 130}, MenuColors::play, [&m] { m.ClickGDPRAcceptButton(); },
+      sprites::kCheck, 0.5f, 0);
   m.texts.Bind(static_cast<UIText*>(acceptButton->Find("Label")), "ACCEPT");
   card->scale = {0, 0};
   card->SetActive(false);

@@ -13,8 +13,8 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/rate_us_panel_view.h"
 #include "meta/settings_menu_view.h"
-#include "meta/tutorial_panel_view.h"
 #include "meta/tutorial_panel_clips.h"
+#include "meta/tutorial_panel_view.h"
 #include "platform/device/links.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -132,7 +132,8 @@ void MenuUIManager::ClickLanguageArrowButton(int value) {
   ChangeCurrentLanguage();
   // A choice of the player's is kept for the next start (opening the menu is no choice).
   if (value != 0 && prefs)
-    prefs->SetString(Localization::kChosenLanguageKey, std::string(Localization::kLanguages[static_cast<size_t>(currentLanguage)]));
+    prefs->SetString(Localization::kChosenLanguageKey,
+                     std::string(Localization::kLanguages[static_cast<size_t>(currentLanguage)]));
 }
 
 void MenuUIManager::ChangeCurrentLanguage() {
@@ -294,7 +295,8 @@ void MenuUIManager::ClickTutorialButton() {
 
 void MenuUIManager::CheckTutorialClips() {
   StopTutorialClips();
-  const int count = videoClipsTutorialPanel.empty() ? tutorialClipCount : static_cast<int>(videoClipsTutorialPanel.size());
+  const int count =
+      videoClipsTutorialPanel.empty() ? tutorialClipCount : static_cast<int>(videoClipsTutorialPanel.size());
   currentIndexTutorialPanel = std::clamp(currentIndexTutorialPanel, 0, std::max(0, count - 1));
   if (static_cast<size_t>(currentIndexTutorialPanel) < videoClipsTutorialPanel.size()) {
     TutorialClip* clip = videoClipsTutorialPanel[static_cast<size_t>(currentIndexTutorialPanel)];
@@ -317,7 +319,8 @@ void MenuUIManager::StopTutorialClips() {
 
 void MenuUIManager::ClickTutorialPanelArrow(int direction) {
   PlayClick();
-  const int count = videoClipsTutorialPanel.empty() ? tutorialClipCount : static_cast<int>(videoClipsTutorialPanel.size());
+  const int count =
+      videoClipsTutorialPanel.empty() ? tutorialClipCount : static_cast<int>(videoClipsTutorialPanel.size());
   if (direction == 1 && currentIndexTutorialPanel + 1 < count) {
     ++currentIndexTutorialPanel;
     CheckTutorialClips();

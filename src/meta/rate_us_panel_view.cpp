@@ -47,11 +47,13 @@ RateUsPanelView::RateUsPanelView(MenuUIManager& m, UIRect* parent) : MenuView(m)
     m.starButtonsRateUsPanel.push_back(star);
   }
 
-  notNowButton = MenuWidgets::Button(card, "NotNowButton", {-215, 50}, {370, 130}, Color{0.45f, 0.52f, 0.68f, 1},
-                                     [&m] { m.ClickNotNowRateUsPanel(); }, "", 0.5f, 0);
+  notNowButton = MenuWidgets::Button(
+      card, "NotNowButton", {-215, 50}, {370, 130}, Color{0.45f, 0.52f, 0.68f, 1}, [&m] { m.ClickNotNowRateUsPanel(); },
+      "", 0.5f, 0);
   m.texts.Bind(static_cast<UIText*>(notNowButton->Find("Label")), "NOT NOW");
-  submitButton = MenuWidgets::Button(card, "SubmitButton", {215, 50}, {370, 130}, MenuColors::play,
-                                     [&m] { m.ClickSubmitRateUsPanel(); }, sprites::kCheck, 0.5f, 0);
+  submitButton = MenuWidgets::Button(
+      card, "SubmitButton", {215, 50}, {370, 130}, MenuColors::play, [&m] { m.ClickSubmitRateUsPanel(); },
+      sprites::kCheck, 0.5f, 0);
   m.texts.Bind(static_cast<UIText*>(submitButton->Find("Label")), "SUBMIT");
   submitButton->interactable = false;
   card->scale = {0, 0};
@@ -67,7 +69,10 @@ void RateUsPanelView::ShowStars(int lit) {
     const std::string id = "RateUsStar" + std::to_string(k);
     tweens.Kill(id);
     star->scale = {0.7f, 0.7f};
-    DOScale(static_cast<UIRect*>(star), 1, 0.3f).SetEase(Ease::OutBack).SetDelay(0.05f * static_cast<float>(k)).SetId(id);
+    DOScale(static_cast<UIRect*>(star), 1, 0.3f)
+        .SetEase(Ease::OutBack)
+        .SetDelay(0.05f * static_cast<float>(k))
+        .SetId(id);
   }
 }
 

@@ -64,11 +64,13 @@ SettingsMenuView::SettingsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(
   side->color = kSectionInk;
   side->fontSize = 40;
   side->alignment = UIText::Align::MiddleCenter;
-  leftButton = MenuWidgets::Button(card, "LeftButton", {-460, -250}, {250, 110}, MenuColors::blue,
-                                   [&m] { m.ClickButtonPositionsButton(-1); }, sprites::kArrowLeft);
+  leftButton = MenuWidgets::Button(
+      card, "LeftButton", {-460, -250}, {250, 110}, MenuColors::blue, [&m] { m.ClickButtonPositionsButton(-1); },
+      sprites::kArrowLeft);
   m.texts.Bind(static_cast<UIText*>(leftButton->Find("Label")), "LEFT");
-  rightButton = MenuWidgets::Button(card, "RightButton", {-190, -250}, {250, 110}, MenuColors::blue,
-                                    [&m] { m.ClickButtonPositionsButton(1); }, sprites::kArrowRight);
+  rightButton = MenuWidgets::Button(
+      card, "RightButton", {-190, -250}, {250, 110}, MenuColors::blue, [&m] { m.ClickButtonPositionsButton(1); },
+      sprites::kArrowRight);
   m.texts.Bind(static_cast<UIText*>(rightButton->Find("Label")), "RIGHT");
 
   UIText* language = RowLabel(m, card, "LanguageLabel", "LANGUAGE", {330, 255}, 560);
@@ -81,16 +83,17 @@ SettingsMenuView::SettingsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(
                                                MenuColors::blue, [&m] { m.ClickLanguageArrowButton(1); });
   flag = UIFactory::Image(card, "Flag", "", {330, 160}, {180, 120});
   flag->preserveAspect = true;
-  languageName = UIFactory::Label(card, "LanguageName", "", 46, MenuColors::ink, {330, 60}, {300, 70}, 0.5f, 0.5f,
-                                  "bold");
+  languageName =
+      UIFactory::Label(card, "LanguageName", "", 46, MenuColors::ink, {330, 60}, {300, 70}, 0.5f, 0.5f, "bold");
   languageName->bestFit = true;
   languageName->minFontSize = 24;
 
-  tutorialButton = MenuWidgets::Button(card, "TutorialButton", {178, -85}, {296, 110}, MenuColors::teal,
-                                       [&m] { m.ClickTutorialButton(); }, sprites::kPlay);
+  tutorialButton = MenuWidgets::Button(
+      card, "TutorialButton", {178, -85}, {296, 110}, MenuColors::teal, [&m] { m.ClickTutorialButton(); },
+      sprites::kPlay);
   m.texts.Bind(static_cast<UIText*>(tutorialButton->Find("Label")), "HOW TO PLAY");
-  rateUsButton = MenuWidgets::Button(card, "RateUsButton", {484, -85}, {296, 110}, MenuColors::gold,
-                                     [&m] { m.ClickRateUsButton(); }, sprites::kStar);
+  rateUsButton = MenuWidgets::Button(
+      card, "RateUsButton", {484, -85}, {296, 110}, MenuColors::gold, [&m] { m.ClickRateUsButton(); }, sprites::kStar);
   m.texts.Bind(static_cast<UIText*>(rateUsButton->Find("Label")), "RATE US");
   termsButton = MenuWidgets::Button(card, "TermsButton", {178, -240}, {296, 100}, Color{0.45f, 0.52f, 0.68f, 1},
                                     [&m] { m.ClickTermsConditionsButton(); });
@@ -121,7 +124,8 @@ SettingsMenuView::SettingsMenuView(MenuUIManager& m, UIRect* parent) : MenuView(
 
 void SettingsMenuView::Refresh() {
   // The lips follow the colours the manager chose.
-  for (UIButton* b : {musicSwitch, soundSwitch, vibrationSwitch, leftButton, rightButton}) b->shadowColor = Darker(b->color, 0.66f);
+  for (UIButton* b : {musicSwitch, soundSwitch, vibrationSwitch, leftButton, rightButton})
+    b->shadowColor = Darker(b->color, 0.66f);
 }
 
 }  // namespace mu

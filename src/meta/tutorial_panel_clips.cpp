@@ -13,8 +13,8 @@ constexpr Color kPlayerColor{0.22f, 0.62f, 1.0f, 1};
 constexpr Color kRivalColor{1.0f, 0.36f, 0.40f, 1};
 constexpr Color kSmallColor{1.0f, 0.72f, 0.20f, 1};
 constexpr Color kGhostColor{0.86f, 0.92f, 1.0f, 0.9f};
-const char* const kFruit[] = {"food/Apples", "food/Bananas", "food/Cherries", "food/Grapes",
-                              "food/Oranges", "food/Pears", "food/Lemons", "food/Watermelons"};
+const char* const kFruit[] = {"food/Apples",  "food/Bananas", "food/Cherries", "food/Grapes",
+                              "food/Oranges", "food/Pears",   "food/Lemons",   "food/Watermelons"};
 
 // 0 before a, 1 after b, linear between.
 float Step(float t, float a, float b) { return std::clamp((t - a) / (b - a), 0.f, 1.f); }
@@ -25,7 +25,8 @@ void Show(UIRect* r, bool on) {
 }
 }  // namespace
 
-TutorialClip::TutorialClip(std::string objectName, UIRect* parent, Kind k) : UIRect(std::move(objectName), parent), kind(k) {
+TutorialClip::TutorialClip(std::string objectName, UIRect* parent, Kind k)
+    : UIRect(std::move(objectName), parent), kind(k) {
   Stretch();
   // Food on the grass for every clip, the monsters over it, the controls on top.
   for (int i = 0; i < 8; ++i) {
@@ -100,8 +101,8 @@ TutorialClip::Monster TutorialClip::MakeMonster(const std::string& monsterName, 
   Monster m;
   m.root = Add<UIRect>(monsterName);
   m.root->Place(0.5f, 0.5f, {0, 0}, {size, size});
-  UIImage* shadow = UIFactory::Image(m.root, "Shadow", sprites::kCircle, {0, -size * 0.42f}, {size * 0.8f, size * 0.22f},
-                                     {0.05f, 0.15f, 0.05f, 0.3f});
+  UIImage* shadow = UIFactory::Image(m.root, "Shadow", sprites::kCircle, {0, -size * 0.42f},
+                                     {size * 0.8f, size * 0.22f}, {0.05f, 0.15f, 0.05f, 0.3f});
   shadow->raycastTarget = false;
   m.body = UIFactory::Image(m.root, "Body", sprites::kCircle, {0, 0}, {size, size}, color);
   UIFactory::Image(m.body, "Shine", sprites::kSoftDot, {-size * 0.2f, size * 0.22f}, {size * 0.55f, size * 0.5f},
@@ -146,10 +147,18 @@ void TutorialClip::Pose(float t) {
   Show(other_.root, false);
   for (UIImage* f : food_) Show(f, false);
   switch (kind) {
-    case Kind::Steering: PoseSteering(t); break;
-    case Kind::Boosting: PoseBoosting(t); break;
-    case Kind::Bombing: PoseBombing(t); break;
-    case Kind::Ghosts: PoseGhosts(t); break;
+    case Kind::Steering:
+      PoseSteering(t);
+      break;
+    case Kind::Boosting:
+      PoseBoosting(t);
+      break;
+    case Kind::Bombing:
+      PoseBombing(t);
+      break;
+    case Kind::Ghosts:
+      PoseGhosts(t);
+      break;
   }
 }
 
@@ -269,7 +278,8 @@ void TutorialClip::PoseGhosts(float t) {
   const float rs = std::pow(0.9f, static_cast<float>(ticks));
   other_.root->scale = {rs, rs};
   other_.root->anchoredPosition = rivalAt;
-  other_.body->color = t > drainStart && t < drainEnd && std::fmod(t * 6, 1.f) < 0.5f ? Color{1, 0.6f, 0.6f, 1} : kRivalColor;
+  other_.body->color =
+      t > drainStart && t < drainEnd && std::fmod(t * 6, 1.f) < 0.5f ? Color{1, 0.6f, 0.6f, 1} : kRivalColor;
   Show(small_.root, t < eatSmall);
   small_.root->anchoredPosition = smallAt;
   // Steering with the joystick as in the first clip.

@@ -26,8 +26,8 @@ TutorialPanelView::TutorialPanelView(MenuUIManager& m, UIRect* parent) : MenuVie
   UIImage* screen = UIFactory::Panel(card, "ClipScreen", {0, 30}, kScreen, {0.40f, 0.74f, 0.34f, 1}, 0.5f, 0.5f, false);
   screen->clipChildren = true;
   // Lighter tufts scattered over it, as on the arena's floor.
-  const Vec2 tufts[] = {{-320, 130}, {-190, -40}, {-60, 150}, {40, -120}, {150, 60}, {290, 140}, {330, -30},
-                        {-300, -140}, {230, -150}, {-120, 40}};
+  const Vec2 tufts[] = {{-320, 130}, {-190, -40}, {-60, 150},   {40, -120},  {150, 60},
+                        {290, 140},  {330, -30},  {-300, -140}, {230, -150}, {-120, 40}};
   for (size_t i = 0; i < std::size(tufts); ++i) {
     UIImage* tuft = UIFactory::Image(screen, "Tuft" + std::to_string(i), sprites::kSoftDot, tufts[i], {70, 34},
                                      {0.62f, 0.88f, 0.50f, 0.55f});
@@ -62,7 +62,8 @@ TutorialPanelView::TutorialPanelView(MenuUIManager& m, UIRect* parent) : MenuVie
     dot->pivot = {0.5f, 0.5f};
     pageDots.push_back(dot);
   }
-  closeButton = MenuWidgets::CloseButton(card, [&m] { m.ClickExitButton(static_cast<int>(MenuUIManager::ExitType::TutorialPanel)); });
+  closeButton = MenuWidgets::CloseButton(
+      card, [&m] { m.ClickExitButton(static_cast<int>(MenuUIManager::ExitType::TutorialPanel)); });
   card->scale = {0, 0};
   card->SetActive(false);
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "flows/game_flow.h"
-#include "meta/end_menu.h"
 #include "meta/consent_panel_view.h"
+#include "meta/end_menu.h"
 #include "meta/main_menu_view.h"
 #include "meta/rate_us_panel_view.h"
 #include "meta/settings_menu_view.h"
@@ -114,7 +114,8 @@ TEST_F(SettingsTest, ThreeStarsOrFewerSendTheSupportMailAndFourOrFiveOpenTheStor
     int stars;
     std::vector<std::string> opened;
   };
-  const Case cases[] = {{1, {kMail}}, {2, {kMail}}, {3, {kMail}}, {4, {kStoreApp, kStoreWeb}}, {5, {kStoreApp, kStoreWeb}}};
+  const Case cases[] = {
+      {1, {kMail}}, {2, {kMail}}, {3, {kMail}}, {4, {kStoreApp, kStoreWeb}}, {5, {kStoreApp, kStoreWeb}}};
   Boot();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stars);
@@ -149,10 +150,11 @@ TEST_F(SettingsTest, TheEscapedMailTextsUseTwentyForSpacesAndKeepAPlusApart) {
     const char* text;
     const char* escaped;
   };
-  for (const Case& c : {Case{"Munchora 3D Issue", "Munchora%203D%20Issue"},
-                        Case{"I didn't like Munchora 3D. Because : ", "I%20didn%27t%20like%20Munchora%203D.%20Because%20%3A%20"},
-                        Case{"a+b c", "a%2Bb%20c"}, Case{"x&y=z?", "x%26y%3Dz%3F"}, Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
-                        Case{"", ""}})
+  for (const Case& c :
+       {Case{"Munchora 3D Issue", "Munchora%203D%20Issue"},
+        Case{"I didn't like Munchora 3D. Because : ", "I%20didn%27t%20like%20Munchora%203D.%20Because%20%3A%20"},
+        Case{"a+b c", "a%2Bb%20c"}, Case{"x&y=z?", "x%26y%3Dz%3F"}, Case{"\xC3\xA9t\xC3\xA9", "%C3%A9t%C3%A9"},
+        Case{"", ""}})
     EXPECT_EQ(MenuUIManager::MyEscapeURL(c.text), c.escaped) << c.text;
 }
 
@@ -235,7 +237,9 @@ TEST_F(SettingsTest, TheLanguageArrowsHideAtTheEndsAndEachStepChangesTheFlagAndE
     EXPECT_EQ(settings().nextLanguageButton->activeSelf(), i < 10);
     // The menus' texts follow at once, the settings' own ones included.
     EXPECT_EQ(settings().title->text, localization.Get("SETTINGS"));
-    EXPECT_EQ(menus().mainMenuView->playButton->Find("Label") ? static_cast<UIText*>(menus().mainMenuView->playButton->Find("Label"))->text : "",
+    EXPECT_EQ(menus().mainMenuView->playButton->Find("Label")
+                  ? static_cast<UIText*>(menus().mainMenuView->playButton->Find("Label"))->text
+                  : "",
               localization.Get("PLAY"));
   }
   EXPECT_EQ(settings().languageName->text, "Português");
@@ -337,7 +341,8 @@ TEST_F(SettingsTest, TheTutorialFromItsOwnButtonPlaysOneClipAtATimeAndClosingItS
   EXPECT_FALSE(panel.previousArrow->activeSelf());
   EXPECT_TRUE(panel.nextArrow->activeSelf());
   // The clip moves: the steering monster is somewhere else half a second on.
-  const Vec2 before = panel.clips[0]->Find("Player") ? static_cast<UIRect*>(panel.clips[0]->Find("Player"))->anchoredPosition : Vec2{};
+  const Vec2 before =
+      panel.clips[0]->Find("Player") ? static_cast<UIRect*>(panel.clips[0]->Find("Player"))->anchoredPosition : Vec2{};
   StepSeconds(0.5);
   const Vec2 after = static_cast<UIRect*>(panel.clips[0]->Find("Player"))->anchoredPosition;
   EXPECT_GT(std::abs(after.x - before.x) + std::abs(after.y - before.y), 10.f);
@@ -345,7 +350,8 @@ TEST_F(SettingsTest, TheTutorialFromItsOwnButtonPlaysOneClipAtATimeAndClosingItS
   for (int k = 1; k < 4; ++k) {
     Tap(panel.nextArrow);
     EXPECT_EQ(playing(), std::vector<int>{k});
-    for (int other = 0; other < 4; ++other) EXPECT_EQ(panel.clips[static_cast<size_t>(other)]->activeSelf(), other == k);
+    for (int other = 0; other < 4; ++other)
+      EXPECT_EQ(panel.clips[static_cast<size_t>(other)]->activeSelf(), other == k);
     EXPECT_TRUE(panel.tips[static_cast<size_t>(k)]->activeSelf());
     EXPECT_TRUE(panel.previousArrow->activeSelf());
     EXPECT_EQ(panel.nextArrow->activeSelf(), k < 3);
@@ -423,7 +429,8 @@ TEST_F(SettingsTest, TheSettingsAndThePanelsFitEveryShapeWithThumbSizedButtonsAp
   for (const Shape& shape : {Shape{1280, 720}, Shape{1920, 1080}, Shape{2400, 1080}, Shape{1024, 768}}) {
     SCOPED_TRACE(std::to_string(shape.w) + "x" + std::to_string(shape.h));
     canvas.SetScreenSize(shape.w, shape.h);
-    for (UIRect* root : {menus().settingsMenuView->root, menus().rateUsPanel, menus().gdprPanel, menus().tutorialPanel}) {
+    for (UIRect* root :
+         {menus().settingsMenuView->root, menus().rateUsPanel, menus().gdprPanel, menus().tutorialPanel}) {
       SCOPED_TRACE(root->Path());
       root->SetActive(true);
       root->scale = {1, 1};
