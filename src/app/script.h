@@ -19,6 +19,7 @@
 //   network on|off            the device's network reachability (the connection checks answer it)
 //   panel reward coin|gem|xp|skin AMOUNT   open the reward panel (developer aid: screenshots of
 //   panel notenough coin|gem               panels that later menus open)
+//   panel rateus | panel consent           the rate-us panel (as after a good match), the consent panel
 //   stage WHAT [ARGS]         a developer set-up of the running match (app/stage.h: mass, ghost,
 //                             bomb, skins, bigbot, rival, die, zone)
 // Blank lines and lines starting with '#' are skipped. Paths are names from the canvas down,

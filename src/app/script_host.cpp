@@ -134,7 +134,15 @@ bool ScriptHost::Start(const AppOptions& o, bool headless) {
           menus->ShowNotEnoughPanel(type, menus->currentMenuType);
           return true;
         }
-        why = "expected 'reward coin|gem|xp|skin AMOUNT' or 'notenough coin|gem'";
+        if (w.size() == 1 && w[0] == "rateus") {
+          menus->ClickRateUsPanel();
+          return true;
+        }
+        if (w.size() == 1 && w[0] == "consent") {
+          menus->ShowGDPRPanel();
+          return true;
+        }
+        why = "expected 'reward coin|gem|xp|skin AMOUNT', 'notenough coin|gem', 'rateus' or 'consent'";
         return false;
       };
     }

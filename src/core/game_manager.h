@@ -132,6 +132,8 @@ class GameManager : public SceneObject, public AdsAnalytics {
   std::vector<PlayerController*> playerList;
   bool isClosingArena = false;
   std::string androidStoreLink, iosStoreLink, androidDeveloperLink, iosDeveloperLink;  // configured
+  // The store application's page (rate us); the store's web page androidStoreLink where it cannot open.
+  std::string googlePlayStoreUrl;
   std::string facebookLink, instagramLink, youtubeLink, twitterLink;
   std::string termsOfUseLink, privacyPolicyLink, supportMailAddress, moreGamesLink;
   int32_t tagModeColorCount = 4;  // configured

@@ -95,6 +95,7 @@ bool LoadSceneConfig(ConfigReader r, GameManager& gm, SceneCameraSettings& camer
   gm.totalKillsLeaderboardIdIOS = r.String("leaderboards.totalKillsIOS", id);
 
   gm.androidStoreLink = r.String("links.androidStore", id);
+  gm.googlePlayStoreUrl = r.String("links.googlePlayStore", id);
   gm.iosStoreLink = r.String("links.iosStore", id);
   gm.androidDeveloperLink = r.String("links.androidDeveloper", id);
   gm.iosDeveloperLink = r.String("links.iosDeveloper", id);

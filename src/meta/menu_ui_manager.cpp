@@ -31,6 +31,9 @@
 #include "meta/reward_panel_view.h"
 #include "meta/safe_area_setter.h"
 #include "meta/tutorial_panel_view.h"
+#include "meta/settings_menu_view.h"
+#include "meta/rate_us_panel_view.h"
+#include "meta/consent_panel_view.h"
 #include "platform/engine.h"
 #include "platform/localization.h"
 #include "platform/log.h"
@@ -51,6 +54,7 @@ constexpr Color kDimColor{0.03f, 0.05f, 0.16f, 0.62f};
 MenuUIManager::MenuUIManager(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {
   if (!instance) instance = this;
   InitResultsMenus();
+  InitSettingsMenus();
 }
 
 MenuUIManager::~MenuUIManager() {
@@ -80,6 +84,7 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   dailyBonusMenuView = std::make_unique<DailyBonusMenuView>(*this, safeAreaPanel);
   spinWheelMenuView = std::make_unique<SpinWheelMenuView>(*this, safeAreaPanel);
   shopMenuView = std::make_unique<ShopMenuView>(*this, safeAreaPanel);
+  settingsMenuView = std::make_unique<SettingsMenuView>(*this, safeAreaPanel);
   monsterPreview = std::make_unique<MonsterPreviewView>(*this, safeAreaPanel);
   currencyBar = std::make_unique<CurrencyBarView>(*this, safeAreaPanel);
   infoPanel = currencyBar->root;
@@ -95,6 +100,8 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   errorNetworkPanelView = std::make_unique<ErrorNetworkPanelView>(*this, panelsRoot);
   rewardPanelView = std::make_unique<RewardPanelView>(*this, panelsRoot);
   notEnoughPanelView = std::make_unique<NotEnoughPanelView>(*this, panelsRoot);
+  rateUsPanelView = std::make_unique<RateUsPanelView>(*this, panelsRoot);
+  consentPanelView = std::make_unique<ConsentPanelView>(*this, panelsRoot);
   tutorialPanel = tutorialPanelView->root;
   errorNetworkPanel = errorNetworkPanelView->root;
   rewardPanel = rewardPanelView->root;
@@ -116,7 +123,7 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   set(M::MainMenu, mainMenuView->root, true, true);
   set(M::SkinsMenu, skinsMenuView->root, true, true);
   set(M::FontsMenu, fontsMenuView->root, true, true);
-  set(M::SettingsMenu, nullptr, true, true);
+  set(M::SettingsMenu, settingsMenuView->root, true, true);
   set(M::GameModeMenu, gameModeMenuView->root, true, true);
   set(M::EndMenu, endMenuView->root, true, true);
   set(M::LevelUPMenu, levelUpMenuView->root, false, true);

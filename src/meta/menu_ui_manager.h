@@ -62,6 +62,11 @@ class LevelUpMenu;
 class QuestMenu;
 class LevelUpMenuView;
 class QuestMenuView;
+class SettingsMenuView;
+class RateUsPanelView;
+class ConsentPanelView;
+class TutorialClip;
+class UIButton;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -212,7 +217,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   bool IsPanelShown(const UIRect* panel) const;
   void SetMonsterTransform(MenuType menu);
   void CheckLocalizationTextFormat();
-  // Switches the language of every text (the settings menu's arrows call this).
+  // Switches the language of every text by its name (the settings menu's arrows call the other).
   void ChangeCurrentLanguage(const std::string& language);
   // The name of the one open menu the player sees ("" when none), for script dumps.
   std::string CurrentMenuName() const;
@@ -242,7 +247,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ClickExtraLifeButtonExtraLifeMenu();
   // The ranking menu's tabs come with the ranking menu; until then a sign-in opens nothing.
   void ClickPanelButtonRankingMenu(int panel) override {}
-  // The consent panel or, without one, the after-consent services.
+  // The consent panel or, without one, the after-consent services (menu_ui_manager_settings.cpp).
   void CheckConsentPanel();
 
   // --- Main menu ---
@@ -272,8 +277,6 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   // The quest menu's opener, where its back button returns (the quest work sets it too).
   MenuType lastMenuTypeQuestMenu = MenuType::MainMenu;
   std::function<void()> refreshEndMenuQuestMark;
-  // Stops the tutorial clips (the settings work plays them).
-  std::function<void()> stopTutorialClips;
   // A flying icon landed: the Boost vibration (wired to the device's haptics).
   std::function<void()> vibrateBoost;
   int currencyLandings = 0;
@@ -453,6 +456,97 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ClickShopButton();
   void ClickItemButtonShopMenu(int pIndex);
   void CoinPackPurchasedShopMenu(const ShopItems& pItem);
+
+  // --- Settings, language, rate-us, consent and tutorial (menu_ui_manager_settings.cpp) ---
+  enum class Languages : int32_t {
+    English = 0, Chinese = 1, Spanish = 2, German = 3, Korean = 4, French = 5, Russian = 6, Japanese = 7,
+    Italian = 8, Turkish = 9, Portuguese = 10, Max = 11
+  };
+  std::unique_ptr<SettingsMenuView> settingsMenuView;
+  std::unique_ptr<RateUsPanelView> rateUsPanelView;
+  std::unique_ptr<ConsentPanelView> consentPanelView;
+  // The settings menu's widgets (null without views).
+  UIImage *musicToggleImageSettingsMenu = nullptr, *soundToggleImageSettingsMenu = nullptr,
+          *vibrationToggleImageSettingsMenu = nullptr;
+  UIImage *musicHandleImageSettingsMenu = nullptr, *soundHandleImageSettingsMenu = nullptr,
+          *vibrationHandleImageSettingsMenu = nullptr;
+  std::string toggleOffSpriteSettingsMenu = "ui/pill", toggleOnSpriteSettingsMenu = "ui/pill";
+  Color toggleOffColorSettingsMenu{0.72f, 0.75f, 0.83f, 1}, toggleOnColorSettingsMenu{0.32f, 0.80f, 0.22f, 1};
+  float handleOffPosXSettingsMenu = -40, handleOnPosXSettingsMenu = 40;
+  UIButton *buttonPositionLeftButtonSettingsMenu = nullptr, *buttonPositionRightButtonSettingsMenu = nullptr;
+  Color optionButtonOnColorSettingsMenu{0.20f, 0.55f, 1.0f, 1}, optionButtonOffColorSettingsMenu{0.72f, 0.75f, 0.83f, 1};
+  UIImage* flagImageOptionSettingsMenu = nullptr;
+  UIText* languageNameTextSettingsMenu = nullptr;
+  std::array<UIButton*, 2> languageArrowsSettingsMenu{};
+  // One flag per language, in the order of Languages.
+  std::vector<std::string> localizationIcons;
+  // What the settings menu shows (kept without views too).
+  struct SettingsMenuState {
+    bool music = true, sound = true, vibration = true;
+    int buttonPositions = 1;
+    bool previousArrowShown = false, nextArrowShown = true;
+    std::string flag;
+  };
+  SettingsMenuState settingsMenuState;
+  // The rate-us panel.
+  UIRect* rateUsPanel = nullptr;
+  std::vector<UIButton*> starButtonsRateUsPanel;
+  std::string fillStarSprite = "icon/star", emptyStarSprite = "icon/star";
+  Color fillStarColor{1.0f, 0.78f, 0.12f, 1}, emptyStarColor{0.52f, 0.56f, 0.70f, 0.55f};
+  UIButton* submitButtonRateUsPanel = nullptr;
+  int starCountRateUsPanel = 5;
+  int litStarsRateUsPanel = 0;           // the stars lit now
+  bool isSubmitInteractableRateUsPanel = false;
+  // isShowRateUsPanel (the prompt is due after the current match) is the match results' side.
+  // The rate-us flow is on screen or left it less than 2 s ago (no app-open advert meanwhile).
+  bool isShowingRateUS = false;
+  float rateUsLeaveSeconds = 2;
+  // The consent panel.
+  UIRect* gdprPanel = nullptr;
+  float gdprShownDelaySeconds = 2;
+  // The tutorial's clips (in order) and its two arrows.
+  std::vector<TutorialClip*> videoClipsTutorialPanel;
+  std::array<UIButton*, 2> arrowButtonsTutorialPanel{};
+  int32_t currentIndexTutorialPanel = 0;
+  int tutorialClipCount = 4;  // the clips there are (the views' own count once built)
+  // The tutorial's arrows as shown (kept without views too).
+  bool previousArrowShownTutorialPanel = false, nextArrowShownTutorialPanel = true;
+
+  // The language flags, and the end menu's hook into the rate-us flow (at construction).
+  void InitSettingsMenus();
+  void ClickSettingsButton();
+  void CheckSettingsPanel();
+  void ClickMusicToggleButton();
+  void ClickSoundToggleButton();
+  void ClickVibrationToggleButton();
+  void ClickButtonPositionsButton(int value);
+  void ClickLanguageArrowButton(int value);
+  // Applies Languages(currentLanguage) to the phrases and every menu text.
+  void ChangeCurrentLanguage();
+  void ClickTermsConditionsButton();
+  void ClickPrivacyPolicyButton();
+  // The rate-us flow. ClickRateUsPanel is its entry point (the end menu's check after a match).
+  void ClickRateUsPanel();
+  void ShowRateUS();
+  void ClickStarRateUsPanel(int pValue);
+  void ClickSubmitRateUsPanel();
+  void ClickNotNowRateUsPanel();
+  void ClickRateUsButton();
+  void OpenStoreRateUs();
+  void SendMailRateUs();
+  // Form-style escaping (space as "+", other reserved bytes %XX), then every "+" as "%20".
+  static std::string MyEscapeURL(const std::string& url);
+  void SetIsShowingRateUS(bool pValue);
+  // Consent.
+  void ShowGDPRPanel();
+  void ClickGDPRAcceptButton();
+  void GDPRShown();
+  // Tutorial.
+  void CheckTutorialClips();
+  void StopTutorialClips();
+  void ClickTutorialPanelArrow(int direction);
+  // Whether the clip at `index` plays now (false without views).
+  bool IsTutorialClipPlaying(int index) const;
 
   // --- Reminders and the spin counter's analytics event ---
   // The game manager schedules the reminders (SetLocalNotification(LocalNotifType)) and sends the

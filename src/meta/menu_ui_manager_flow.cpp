@@ -1,6 +1,7 @@
 // The menus' sequences and buttons: start-up (Initialize, the loading sequence), play -> game mode
 // -> connecting screen -> StartGame, the first-game tutorial, start bigger, back and close buttons,
-// the end menu's routes, the extra life, and the main menu's nickname and marks.
+// the end menu's routes, the extra life, and the main menu's nickname and marks. The tutorial's
+// clips, the consent panel and the settings are in menu_ui_manager_settings.cpp.
 #include <algorithm>
 #include <cctype>
 
@@ -101,11 +102,6 @@ void MenuUIManager::ClickGameModeButton(int pIndex) {
   isPlayingTutorial = true;
 }
 
-void MenuUIManager::ClickTutorialButton() {
-  // The tutorial clips come with the settings work; the panel shows how to play meanwhile.
-  ShowPanel(tutorialPanel);
-}
-
 Routine MenuUIManager::ConnectionAnimation() {
   GameManager* gm = Gm();
   bool rewardedReady = AdsManager::instance && AdsManager::instance->CheckRewardedVideo();
@@ -171,7 +167,7 @@ void MenuUIManager::ClickExitButton(int pIndex) {
     case ExitType::TutorialPanel:
       PlayClick();
       HidePanel(tutorialPanel);
-      if (stopTutorialClips) stopTutorialClips();
+      StopTutorialClips();
       if (isPlayingTutorial) {
         isPlayingTutorial = false;
         ClickGameModeButton(Gm() ? static_cast<int>(Gm()->newGameMode) : 0);
@@ -198,6 +194,7 @@ void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
     case Menu::DailyBonusMenu: ClickDailyBonusButtonMainMenu(); return;
     case Menu::SpinWheelMenu: ClickSpinWheelButton(); return;
     case Menu::ShopMenu: ClickShopButton(); return;
+    case Menu::SettingsMenu: ClickSettingsButton(); return;
     default: break;
   }
   PlayClick();
@@ -264,12 +261,6 @@ void MenuUIManager::CheckEndMenu(float) {
   // The currency bar keeps the balances from before the match until the earned coins fly in.
   gm->CalculatePlayerStatisticPanel();
   UpdateGemTextInfoPanel();
-}
-
-void MenuUIManager::CheckConsentPanel() {
-  ++consentSettledCount;
-  // The consent panel comes with the settings menus; without it the services go on at once.
-  if (!isShowGDRP && Gm()) Gm()->InitPluginsAfterConsent();
 }
 
 // --- Main menu ---

@@ -84,8 +84,12 @@ bool BootRuntime(const BootOptions& options, AppContext& ctx, std::string& error
   ctx.prefs = options.memoryProfile ? std::make_unique<PlayerPrefs>() : std::make_unique<PlayerPrefs>(ctx.dataDir);
 
   ctx.localization = std::make_unique<Localization>(ctx.dataPath);
-  const std::string language =
-      options.language.empty() ? Localization::LanguageFromEnvironment() : options.language;
+  // --language, else the one the player chose in the settings, else the system's.
+  std::string language = options.language;
+  if (language.empty()) {
+    const std::string chosen = ctx.prefs->GetString(Localization::kChosenLanguageKey);
+    language = Localization::IsLanguage(chosen) ? chosen : Localization::LanguageFromEnvironment();
+  }
   if (!options.language.empty() && !Localization::IsLanguage(options.language)) {
     error = "unknown language '" + options.language + "' (expected one of English, Chinese, Spanish, German, "
             "Korean, French, Russian, Japanese, Italian, Turkish, Portuguese)";

@@ -23,6 +23,12 @@ class Localization {
       "English", "Chinese", "Spanish", "German", "Korean", "French",
       "Russian", "Japanese", "Italian", "Turkish", "Portuguese"};
   static constexpr std::string_view kDefaultLanguage = "English";
+  // The profile key of the language the player chose in the settings (text; none: the system's).
+  static constexpr const char* kChosenLanguageKey = "Language";
+  // The flag picture of each language, in the same order (the renderer draws them).
+  static constexpr std::array<std::string_view, 11> kLanguageFlags = {
+      "FlagUK", "FlagChina", "FlagSpain", "FlagGermany", "FlagKorea", "FlagFrance",
+      "FlagRussia", "FlagJapan", "FlagItaly", "FlagTurkey", "FlagPortugal"};
 
   // Phrase files are read from dataDir/lang/. Starts in English (not loaded until SetLanguage or
   // Load is called).

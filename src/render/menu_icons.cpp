@@ -203,6 +203,20 @@ std::vector<ArtSprite> ProceduralArt::GenerateMenuIcons() {
     }, white);
     add(sprites::kPointer, std::move(im));
   }
+  {  // Ghost: a round head over a body with a scalloped tail, two eye holes (white, tinted).
+    Image im(I, I);
+    Fill(im, [&](float x, float y) {
+      // y grows downwards in the picture: the head at the top, the tail's three scallops below.
+      float body = std::min(Circle(x, y, c, 52, 40), RoundedBox(x, y, c, 78, 40, 26, 4));
+      float scallops = 1e9f;
+      for (int k = 0; k < 3; ++k) scallops = std::min(scallops, Circle(x, y, 37.f + k * 27.f, 112, 14));
+      body = std::min(std::max(body, y - 100), std::max(scallops, y - 110));
+      body = std::max(body, -std::min(Circle(x, y, 48, 112, 7), Circle(x, y, 80, 112, 7)));
+      const float eyes = std::min(RoundedBox(x, y, 48, 54, 9, 13, 8), RoundedBox(x, y, 80, 54, 9, 13, 8));
+      return std::max(body, -eyes);
+    }, white);
+    add(sprites::kGhost, std::move(im));
+  }
   return out;
 }
 

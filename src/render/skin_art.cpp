@@ -4,6 +4,7 @@
 // the body's top and leave two eye holes.
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "render/procedural_art.h"
 
@@ -258,6 +259,52 @@ void PaintFlag(Image& im, int index, float x0, float y0, float w, float h) {
           im, [&](float x, float y) { return A::Segment(x, y, cx, cy, cx, cy + h * 0.36f, 1.6f); }, Rgb(216, 6, 33));
       break;
     }
+    case 12: {  // United Kingdom
+      const Color blue = Rgb(1, 33, 105), red = Rgb(200, 16, 46);
+      A::Fill(im, box, blue);
+      auto diag = [&](float wid, Color c) {
+        A::Fill(im, inFlag([=](float x, float y) {
+          return std::min(A::Segment(x, y, x0, y0, x0 + w, y0 + h, wid), A::Segment(x, y, x0, y0 + h, x0 + w, y0, wid));
+        }), c);
+      };
+      diag(h * 0.1f, kWhite);
+      diag(h * 0.04f, red);
+      A::Fill(im, inFlag([=](float x, float y) {
+        return std::min(std::fabs(x - cx) - h * 0.17f, std::fabs(y - cy) - h * 0.17f);
+      }), kWhite);
+      A::Fill(im, inFlag([=](float x, float y) {
+        return std::min(std::fabs(x - cx) - h * 0.1f, std::fabs(y - cy) - h * 0.1f);
+      }), red);
+      break;
+    }
+    case 13: {  // China
+      A::Fill(im, box, Rgb(238, 28, 37));
+      auto big = Star(x0 + w * 0.2f, y0 + h * 0.3f, h * 0.17f, h * 0.07f);
+      A::Fill(
+          im, [&](float x, float y) { return A::Polygon(x, y, big); }, Rgb(255, 255, 0));
+      const Vec2 small[] = {{0.36f, 0.12f}, {0.43f, 0.24f}, {0.43f, 0.4f}, {0.36f, 0.52f}};
+      for (Vec2 p : small) {
+        auto st = Star(x0 + w * p.x, y0 + h * p.y, h * 0.06f, h * 0.025f);
+        A::Fill(
+            im, [&](float x, float y) { return A::Polygon(x, y, st); }, Rgb(255, 255, 0));
+      }
+      break;
+    }
+    case 14:  // Russia
+      hBand(0, 3, kWhite);
+      hBand(1, 3, Rgb(0, 57, 166));
+      hBand(2, 3, Rgb(213, 43, 30));
+      break;
+    case 15:  // Portugal
+      A::Fill(im, inFlag([=](float x, float) { return x - (x0 + w * 0.4f); }), Rgb(0, 102, 0));
+      A::Fill(im, inFlag([=](float x, float) { return (x0 + w * 0.4f) - x; }), Rgb(255, 0, 0));
+      A::Fill(
+          im, [&](float x, float y) { return std::fabs(A::Circle(x, y, x0 + w * 0.4f, cy, h * 0.2f)) - h * 0.05f; },
+          Rgb(255, 221, 0));
+      A::Fill(
+          im, [&](float x, float y) { return A::RoundedBox(x, y, x0 + w * 0.4f, cy, h * 0.1f, h * 0.12f, h * 0.05f); },
+          kWhite);
+      break;
     default:
       A::Fill(im, box, Rgb(200, 200, 200));
       break;
@@ -281,10 +328,12 @@ void Mask(Image& im, const std::function<float(float, float)>& shape, Color c, c
 }  // namespace
 
 std::vector<ArtSprite> ProceduralArt::GenerateFlags() {
+  // The bots' countries, then the flags of the settings menu's languages the countries lack.
   static const char* kNames[] = {"FlagGermany", "FlagFrance", "FlagBrazil", "FlagJapan",  "FlagTurkey", "FlagUSA",
-                                 "FlagItaly",   "FlagSpain",  "FlagIndia",  "FlagMexico", "FlagKorea",  "FlagCanada"};
+                                 "FlagItaly",   "FlagSpain",  "FlagIndia",  "FlagMexico", "FlagKorea",  "FlagCanada",
+                                 "FlagUK",      "FlagChina",  "FlagRussia", "FlagPortugal"};
   std::vector<ArtSprite> out;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < static_cast<int>(std::size(kNames)); ++i) {
     Image im(96, 64);
     PaintFlag(im, i, 2, 2, 92, 60);
     out.push_back({kNames[i], std::move(im), 0});

@@ -31,6 +31,7 @@ GameWorld::~GameWorld() {
   extraLifeMenu.reset();
   hud.reset();
   ads->currentMenuName = nullptr;
+  ads->isShowingRateUs = nullptr;
   if (ctx_) ctx_->currentMenuName = nullptr;
 }
 
@@ -84,6 +85,8 @@ void GameWorld::BuildScreens() {
   MenuUIManager* m = menus.get();
   // The adverts ask which menu is open (no app-open advert over the shop or the ranking).
   ads->currentMenuName = [m] { return m->CurrentMenuName(); };
+  // Nor while the rate-us flow sends the player to the store or the mail and back.
+  ads->isShowingRateUs = [m] { return m->isShowingRateUS; };
   if (ctx_) ctx_->currentMenuName = [m] { return m->CurrentMenuName(); };
   if (ctx_) {
     menus->endMenu->localization = ctx_->localization.get();

@@ -121,6 +121,23 @@ TEST_F(CliTest, LanguageSafeAreaAndModeShortcutChangeTheRunAndBadValuesStopIt) {
       EXPECT_EQ(w["rect"][2], 1800) << "the right edge stays (landscape left keeps it)";
     }
   EXPECT_TRUE(found);
+  // A language chosen in the settings is the next start's language; --language still wins.
+  std::ofstream(script, std::ios::trunc)
+      << "waitfor Menus/SafeArea/MainMenu/SettingsButton 10\npress Menus/SafeArea/MainMenu/SettingsButton\n"
+         "waitfor Menus/SafeArea/SettingsMenu/Card/LanguageNext 3\n"
+         "press Menus/SafeArea/SettingsMenu/Card/LanguageNext\npress Menus/SafeArea/SettingsMenu/Card/LanguageNext\n"
+         "press Menus/SafeArea/SettingsMenu/Card/LanguageNext\n"
+         "expect Menus/SafeArea/SettingsMenu/Card/LanguageName Deutsch\n";
+  r = Start("--headless --seed 7 --data-dir " + userDir + " --language English --script " + script);
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ofstream(script, std::ios::trunc) << "waitfor Menus/SafeArea/MainMenu/PlayButton 10\n"
+                                            "expect Menus/SafeArea/MainMenu/PlayButton/Label SPIELEN\n";
+  r = Start("--headless --seed 7 --data-dir " + userDir + " --script " + script);
+  EXPECT_EQ(r.code, 0) << r.err;
+  std::ofstream(script, std::ios::trunc) << "waitfor Menus/SafeArea/MainMenu/PlayButton 10\n"
+                                            "expect Menus/SafeArea/MainMenu/PlayButton/Label PLAY\n";
+  r = Start("--headless --seed 7 --data-dir " + userDir + " --language English --script " + script);
+  EXPECT_EQ(r.code, 0) << r.err;
   // --mode goes straight into a match of that mode, past the menus (and the first-game tutorial).
   std::ofstream(script, std::ios::trunc) << "waitfor HUD/ScorePanel/ScoreText 10\ndump " << dump << "\n";
   r = Start("--headless --seed 7 --data-dir " + userDir + "2 --mode teams --script " + script);

@@ -117,10 +117,12 @@ TEST_F(Results, RateUsIsDueAfterALongLifeWithAScoreOverTheBar) {
   };
   const Case cases[] = {
       {60.f, 100000, 0, 0, false},                                // exactly 60 s is not enough
+      {70.f, 1001, 0, 0, true},    {60.f, 1001, 0, 0, false},     // a first good match of 70 s
       {60.5f, 1001, 0, 0, true},   {61.f, 1000, 0, 0, false},     // the bar is exclusive
       {61.f, 2000, 1, 0, false},   {61.f, 2001, 1, 0, true},      // declined once: 2000
       {61.f, 4000, 2, 0, false},   {61.f, 4001, 2, 0, true},      // twice: 4000
-      {61.f, 6001, 3, 0, true},    {600.f, 100000, 0, 1, false},  // rated: never again
+      {61.f, 6000, 3, 0, false},   {61.f, 6001, 3, 0, true},      // the fourth request: over 6000
+      {600.f, 100000, 0, 1, false},                               // rated: never again
   };
   for (const Case& c : cases) {
     menus.isShowRateUsPanel = false;

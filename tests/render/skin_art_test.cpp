@@ -4,15 +4,18 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 
+#include "platform/localization.h"
 #include "render/procedural_art.h"
 
 namespace mu {
 namespace {
 
-// Every picture name of the shipped catalogue: the skins' sprites and the flags.
+// Every picture name of the shipped catalogue (the skins' sprites and the flags) and the language
+// flags of the settings menu.
 std::vector<std::string> CataloguePictures() {
   std::ifstream f(std::string(MUNCHORA_DATA_DIR) + "/catalogue.json");
   EXPECT_TRUE(f);
@@ -22,6 +25,9 @@ std::vector<std::string> CataloguePictures() {
     for (const auto& item : group.at("items"))
       names.push_back(item.value("sprite", item.at("name").get<std::string>()));
   for (const auto& flag : cat.at("flags")) names.push_back(flag.get<std::string>());
+  // The settings menu's language flags, those the bots' countries do not have already.
+  for (std::string_view flag : Localization::kLanguageFlags)
+    if (std::find(names.begin(), names.end(), flag) == names.end()) names.emplace_back(flag);
   return names;
 }
 

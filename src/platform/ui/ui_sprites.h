@@ -46,6 +46,7 @@ inline constexpr const char* kSwords = "icon/swords";        // game modes
 inline constexpr const char* kTeams = "icon/teams";
 inline constexpr const char* kTarget = "icon/target";
 inline constexpr const char* kStorm = "icon/storm";          // battle royale's shrinking circle
+inline constexpr const char* kGhost = "icon/ghost";          // the ghost form (white, tinted)
 inline constexpr const char* kSparkle = "fx/sparkle";        // the rays behind a reward
 inline constexpr const char* kMenuBackdrop = "ui/menu_backdrop";  // the menus' background pattern
 }  // namespace mu::sprites
