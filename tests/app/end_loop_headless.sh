@@ -85,7 +85,7 @@ waitfor Menus/SafeArea/EndMenu/Buttons/PlayAgainButton 3
 wait 0.6
 press Menus/SafeArea/EndMenu/Buttons/PlayAgainButton
 waitfor HUD/ScorePanel/ScoreText 10
-wait 4
+wait 1.5
 dump $work/match2.json
 key Escape
 waitfor HUD/ExitPanel/Window/YesButton 3
