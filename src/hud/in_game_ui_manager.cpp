@@ -96,7 +96,7 @@ void InGameUIManager::BuildViews(UIRect* parent) {
   customNotificationText = static_cast<UIText*>(customNotification->Find("Text"));
   customNotification->SetActive(false);
   questCompletedNotification =
-      HudWidgets::Banner(root, "QuestBanner", {0, -246}, {760, 80}, Color{0.98f, 0.70f, 0.12f, 0.95f});
+      HudWidgets::Banner(root, "QuestBanner", {0, -246}, {580, 80}, Color{0.98f, 0.70f, 0.12f, 0.95f});
   questCompletedNotificationText = static_cast<UIText*>(questCompletedNotification->Find("Text"));
   questCompletedNotificationText->fontSize = 40;
   questCompletedNotification->SetActive(false);

@@ -42,6 +42,7 @@ Routine LevelUpMenu::CheckLevelUp(MenuType returnTo) {
     engine().tweens().ToVec2(this, &levelUPPanelPosition, {0, -230}, 0.6f).SetEase(Ease::OutBounce).SetSnapping();
     int shown = gm->lastPlayerLevel + 2;
     levelValueTextLevelUPMenu = std::to_string(shown);
+    gm->GA_PlayerLevelEvent(std::to_string(shown));
     if (levelReached) levelReached(shown);
     int coins = shown * 70;
     int gems = shown;

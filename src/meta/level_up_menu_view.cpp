@@ -158,7 +158,11 @@ void LevelUpMenuView::Sync(float) {
       const ItemInShop* card = menus_.FindSkinCard(item->itemName);
       slot.body->color = card ? card->display.bodyColor : MenuColors::pink;
       const bool art = menus_.hasSprite && menus_.hasSprite(item->itemSkinSprite.name);
+      // The skin's own picture over the body (as on the skins menu's cards), else a pair of eyes.
       slot.picture->sprite = art ? item->itemSkinSprite.name : "world/eyes";
+      const float side = slot.body->sizeDelta.x * (item->eyeMask ? 0.97f : 0.93f);
+      slot.picture->sizeDelta = art ? Vec2{side, side} : Vec2{76, 52};
+      slot.picture->anchoredPosition = art ? Vec2{0, 0} : Vec2{0, 6};
     }
   };
   for (const ItemData* item : s.unlockedSkinSlots) put(item, false);

@@ -42,6 +42,10 @@ $(shot match1)
 dump $work/match1.json
 # A boost, then the joystick held for a while (the monster eats what lies in its way).
 press HUD/ButtonsPanel/BoostButton
+# That boost completes the boost quest (the profile starts one boost short): the HUD's banner.
+wait 0.3
+$(shot quest_banner)
+dump $work/banner.json
 drag 330 300 450 330 8
 # The idle monster is eaten; the end menu opens and counts while its buttons stay away.
 waitfor Menus/SafeArea/EndMenu/Card 300
@@ -69,12 +73,19 @@ waitfor Menus/SafeArea/QuestMenu/BackButton 3
 wait 0.6
 $(shot quests)
 dump $work/quests.json
+# Claiming the boost quest pays its coins and opens the slot's next quest with a bounce.
+press Menus/SafeArea/QuestMenu/Rows/QuestItem2/ClaimButton
+wait 0.25
+$(shot quests_claiming)
+wait 1.2
+$(shot quests_claimed)
+dump $work/claimed.json
 press Menus/SafeArea/QuestMenu/BackButton
 waitfor Menus/SafeArea/EndMenu/Buttons/PlayAgainButton 3
 wait 0.6
 press Menus/SafeArea/EndMenu/Buttons/PlayAgainButton
 waitfor HUD/ScorePanel/ScoreText 10
-wait 4
+wait 1.5
 dump $work/match2.json
 key Escape
 waitfor HUD/ExitPanel/Window/YesButton 3
@@ -92,7 +103,8 @@ dump $work/home.json
 SCRIPT
 
 # Just short of level 2, so the first match's XP brings the level-up menu.
-"$bin" --data-dir "$work/data" --prefs-set XP=395 >/dev/null
+# One boost short of the third slot's first quest ("boost 83 times").
+"$bin" --data-dir "$work/data" --prefs-set XP=395 --prefs-set Slot2QuestValue0=82 >/dev/null
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 status=0
@@ -135,10 +147,14 @@ def check(ok, what):
 E = "Menus/SafeArea/EndMenu"
 L = "Menus/SafeArea/LevelUPMenu"
 Q = "Menus/SafeArea/QuestMenu"
-main, m1, cnt, lu, e1, dbl, qm, m2, e2, home = (
-    load(n) for n in ("main", "match1", "counting", "levelup", "end1", "doubled", "quests", "match2", "end2", "home"))
+main, m1, ban, cnt, lu, e1, dbl, qm, cl, m2, e2, home = (
+    load(n) for n in ("main", "match1", "banner", "counting", "levelup", "end1", "doubled", "quests", "claimed", "match2",
+                      "end2", "home"))
 check(main["menu"] == "MainMenu", "main menu")
 check(m1["state"] == "Game" and not active(m1, "Menus"), "first match running, the menus hidden")
+check(ban["state"] == "Game" and text(ban, "HUD/QuestBanner/Text") == "BOOST 83 TIMES",
+      "the HUD's quest banner in the match: %s" % text(ban, "HUD/QuestBanner/Text"))
+check(not active(ban, "Menus/QuestBanner"), "not the menus' banner in a match")
 check(cnt["menu"] == "EndMenu" and not active(cnt, E + "/Buttons"), "the end menu counts without its buttons")
 check((text(cnt, E + "/EndText") or "").startswith(("EATEN BY ", "YOU WERE EATEN!")), "first end text: %s" % text(cnt, E + "/EndText"))
 
@@ -166,9 +182,15 @@ check(not active(dbl, E + "/Card/Rewards/CoinRow/DoubleButton"), "the offer is g
 check(qm["menu"] == "QuestMenu", "the quest menu from the end menu")
 rows = [w for w in qm["widgets"] if re.fullmatch(Q + r"/Rows/QuestItem\d", w["path"]) and w.get("active", True)]
 check(len(rows) == 3, "three quest rows: %d" % len(rows))
-boost = next((r for r in rows if (text(qm, r["path"] + "/Text") or "").startswith("BOOST")), None)
-check(boost is not None and number((text(qm, boost["path"] + "/Progress/ProgressText") or "").split("/")[0]) >= 1,
-      "the boost quest counted the boost")
+R2 = Q + "/Rows/QuestItem2"
+check(text(qm, R2 + "/Text") == "BOOST 83 TIMES" and text(qm, R2 + "/Progress/ProgressText") == "83 / 83"
+      and active(qm, R2 + "/ClaimButton"), "the boost quest done and claimable: %s" % text(qm, R2 + "/Progress/ProgressText"))
+check(active(e1, E + "/Buttons/QuestButton/Mark"), "the end menu's quest button carries the mark")
+reward = number(text(qm, R2 + "/Reward/Value"))
+check(int(prefs(cl)["Coin"]) == int(prefs(qm)["Coin"]) + reward, "the claim paid %d coins" % reward)
+check(text(cl, R2 + "/Text") != "BOOST 83 TIMES" and not active(cl, R2 + "/ClaimButton"),
+      "the slot's next quest: %s" % text(cl, R2 + "/Text"))
+check(int(prefs(cl).get("QuestSlot2", 0)) == 1, "the slot moved on: %s" % prefs(cl).get("QuestSlot2"))
 check(all(re.fullmatch(r"\d+ / \d+", text(qm, r["path"] + "/Progress/ProgressText") or "") for r in rows),
       "every row has its progress")
 

@@ -68,6 +68,8 @@ TEST_F(HudLayout, EveryWidgetFitsTheCanvasAtEveryShapeWithBothButtonLayouts) {
       }
       EXPECT_FALSE(Overlap(hud.boostButton->canvasRect(), hud.bombButton->canvasRect())) << where;
       EXPECT_FALSE(Overlap(hud.scoreText->canvasRect(), board)) << where;
+      // The quest banner under the score stays clear of the scoreboard on every shape.
+      EXPECT_FALSE(Overlap(hud.questCompletedNotification->canvasRect(), board)) << where;
       EXPECT_FALSE(Overlap(hud.pauseButton->canvasRect(), hud.scoreText->canvasRect())) << where;
       hud.SetShown(false);
     }

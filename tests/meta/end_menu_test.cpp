@@ -7,6 +7,7 @@
 #include "meta/menu_ui_manager.h"
 #include "meta/quest_manager.h"
 #include "platform/device/fake_ads_sdk.h"
+#include "platform/device/fake_game_analytics.h"
 #include "platform/format.h"
 
 namespace mu::testing {
@@ -164,6 +165,11 @@ TEST_F(EndMenuTest, TwoLevelsFillTheBarTwiceAndArePaidOneSecondApart) {
   StepSeconds(1.0);
   EXPECT_TRUE(levelUp().continueButtonShown);
   EXPECT_EQ(prefs.GetInt("Coin") - coinsAfterMatch, 3 * 70 + 4 * 70);
+  // Each level paid is sent to the analytics as it shows.
+  std::vector<std::string> levelEvents;
+  for (const auto& e : fakes.gameAnalytics->events)
+    if (e.eventId.rfind("PlayerLevel:", 0) == 0) levelEvents.push_back(e.eventId);
+  EXPECT_EQ(levelEvents, (std::vector<std::string>{"PlayerLevel:3", "PlayerLevel:4"}));
   EXPECT_EQ(prefs.GetInt("Gem"), 3 + 4);
   EXPECT_EQ(gm().lastPlayerLevel, 3);
 
