@@ -93,7 +93,7 @@ RankingMenuView::RankingMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m)
   backButton = MenuWidgets::BackButton(root, [&m] { m.ClickBackButton(static_cast<int>(MenuUIManager::MenuType::RankingMenu)); });
 
   // The left column: the player's trophies and the three tabs.
-  UIImage* trophies = MenuWidgets::Pill(root, "TrophyPanel", sprites::kTrophy, {230, -250}, {290, 84}, 0, 1);
+  UIImage* trophies = MenuWidgets::Pill(root, "TrophyPanel", sprites::kTrophy, {90, -206}, {290, 84}, 0, 1);
   trophies->raycastTarget = false;
   trophyPanelValueTextRankingMenu = static_cast<UIText*>(trophies->Find("Value"));
   UIRect* tabs = root->Add<UIRect>("Tabs");
