@@ -559,7 +559,7 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   // The tab look, selected and not.
   Color usedButtonColorRankingMenu{1.0f, 0.55f, 0.15f, 1}, unUsedButtonColorRankingMenu{0.20f, 0.55f, 1.0f, 1};
   // The row backgrounds (others, the player) and the nickname colours.
-  Color rankingListDarkColorRankingMenu{0.10f, 0.16f, 0.40f, 0.82f}, rankingListLightColorRankingMenu{1.0f, 0.86f, 0.42f, 1};
+  Color rankingListDarkColorRankingMenu{0.10f, 0.16f, 0.40f, 0.82f}, rankingListLightColorRankingMenu{0.24f, 0.58f, 1.0f, 1};
   RankingMenuPanels currentPanelRankingMenu = RankingMenuPanels::League;
   bool isClaimingLeagueRankingMenu = false;  // a claim's reward panels are being shown
   // The leaderboard list and the friends list: cache per leaderboard type for this visit.

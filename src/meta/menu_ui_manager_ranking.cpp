@@ -226,7 +226,7 @@ void MenuUIManager::SpawnFriendsListItemsRankingMenu() { SpawnListItemsRankingMe
 void MenuUIManager::SpawnListItemsRankingMenu(bool isFriends) {
   RankingListView* v = RankingListViewOf(isFriends);
   if (!v || !v->rows.empty()) return;
-  rankingMenuView->BuildListRows(std::max(0, rankingListCountRankingMenu));
+  rankingMenuView->BuildListRows(*v, std::max(0, rankingListCountRankingMenu));
   // Rows carry fixed positions: medals on the first three, the number on the others.
   for (size_t i = 0; i < v->rows.size(); ++i) {
     RankingListItem& row = v->rows[i];

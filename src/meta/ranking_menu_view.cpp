@@ -67,7 +67,8 @@ void LeagueRewardItem::Initialize(const MenuUIManager& m) {
       break;
     case LeagueRewardType::Skin: {
       skinPanel->SetActive(true);
-      const bool art = itemData && m.hasSprite && m.hasSprite(itemData->itemSkinSprite.name);
+      // Every catalogue skin has its art; a renderer that says otherwise keeps the plain body.
+      const bool art = itemData && (!m.hasSprite || m.hasSprite(itemData->itemSkinSprite.name));
       skinImage->sprite = itemData ? itemData->itemSkinSprite.name : "";
       skinImage->SetActive(art);
       fontText->text = itemData ? itemData->itemName : "";
@@ -93,14 +94,14 @@ RankingMenuView::RankingMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m)
   backButton = MenuWidgets::BackButton(root, [&m] { m.ClickBackButton(static_cast<int>(MenuUIManager::MenuType::RankingMenu)); });
 
   // The left column: the player's trophies and the three tabs.
-  UIImage* trophies = MenuWidgets::Pill(root, "TrophyPanel", sprites::kTrophy, {90, -206}, {290, 84}, 0, 1);
+  UIImage* trophies = MenuWidgets::Pill(root, "TrophyPanel", sprites::kTrophy, {90, -222}, {290, 84}, 0, 1);
   trophies->raycastTarget = false;
   trophyPanelValueTextRankingMenu = static_cast<UIText*>(trophies->Find("Value"));
   UIRect* tabs = root->Add<UIRect>("Tabs");
   tabs->SetAnchors({0, 1}, {0, 1});
   tabs->pivot = {0, 1};
   tabs->sizeDelta = {360, 480};
-  tabs->anchoredPosition = {40, -320};
+  tabs->anchoredPosition = {40, -336};
   struct Tab {
     const char* name;
     const char* icon;
@@ -111,6 +112,7 @@ RankingMenuView::RankingMenuView(MenuUIManager& m, UIRect* parent) : MenuView(m)
   for (int i = 0; i < 3; ++i) {
     UIButton* b = MenuWidgets::Button(tabs, specs[i].name, {0, -i * 150.f}, {340, 124}, MenuColors::blue,
                                       [&m, i] { m.ClickPanelButtonRankingMenu(i); }, specs[i].icon, 0, 1);
+    b->disabledTint = Color::White();  // the chosen tab stays bright
     if (auto* label = static_cast<UIText*>(b->Find("Label"))) {
       label->fontSize = 40;
       m.texts.Bind(label, specs[i].key);
@@ -175,13 +177,16 @@ void RankingMenuView::BuildLeagueCards(const std::vector<LeagueItem>& leagues) {
     badge->shadowOffset = {0, -8};
     UIImage* ring = UIFactory::Image(badge, "Ring", sprites::kRing, {0, 0}, {160, 160}, {1, 1, 1, 0.75f});
     ring->raycastTarget = false;
+    // The emblem on a deep disc inside the league's ring, so a gold emblem reads on a gold league.
+    UIImage* disc = UIFactory::Image(badge, "Disc", sprites::kCircle, {0, 4}, {118, 118}, {0.10f, 0.14f, 0.34f, 1});
+    disc->raycastTarget = false;
     const char* emblem = i < 3 ? sprites::kTrophy : i < 6 ? sprites::kStar : sprites::kCrown;
-    UIImage* icon = UIFactory::Image(badge, "Emblem", emblem, {0, 2}, {96, 96});
+    UIImage* icon = UIFactory::Image(badge, "Emblem", emblem, {0, 6}, {84, 84});
     icon->preserveAspect = true;
     // Roman-like pips under the emblem: the league's step inside its group of three.
     for (size_t k = 0; k <= i % 3; ++k) {
       const float x = (static_cast<float>(k) - static_cast<float>(i % 3) * 0.5f) * 26.f;
-      UIFactory::Image(badge, "Pip" + std::to_string(k), sprites::kCircle, {x, -58}, {18, 18}, Color::White());
+      UIFactory::Image(badge, "Pip" + std::to_string(k), sprites::kCircle, {x, -64}, {16, 16}, Color::White());
     }
     UIImage* need = MenuWidgets::Pill(c.itemTransform, "RequiredTrophy", sprites::kTrophy, {18, 6}, {210, 64});
     c.requiredTrophyValueText = static_cast<UIText*>(need->Find("Value"));
@@ -204,7 +209,10 @@ void RankingMenuView::BuildLeagueCards(const std::vector<LeagueItem>& leagues) {
       item.currencyPanel->Stretch();
       item.currencyImage = UIFactory::Image(item.currencyPanel, "Icon", sprites::kCoin, {0, 22}, {70, 70});
       item.currencyImage->preserveAspect = true;
-      item.currencyValueText = Bold(item.currencyPanel, "Value", 30, Color::White(), {0, -40}, {w - 14, 40});
+      item.currencyValueText = UIFactory::Label(item.currencyPanel, "Value", "", 30, MenuColors::ink, {0, -40}, {w - 14, 40},
+                                                0.5f, 0.5f, UIFonts::kDisplay);
+      item.currencyValueText->bestFit = true;
+      item.currencyValueText->minFontSize = 16;
       item.skinPanel = item.root->Add<UIRect>("SkinPanel");
       item.skinPanel->Stretch();
       item.playerBodyImage = UIFactory::Image(item.skinPanel, "Body", sprites::kCircle, {0, 18}, {84, 84}, MenuColors::blue);
@@ -256,7 +264,8 @@ RankingListItem RankingMenuView::MakeRow(UIRect* parent, const std::string& name
   r.orderText->pivot = {0.5f, 0.5f};
   UIRect* picturePanel = r.itemImage->Add<UIRect>("AndroidProfileImagePanel");
   picturePanel->Place(0, 0.5f, {150, 0}, {h - 20, h - 20});
-  UIImage* mask = UIFactory::Image(picturePanel, "Mask", sprites::kCircle, {0, 0}, {h - 20, h - 20}, {0.85f, 0.88f, 0.96f, 1});
+  UIImage* mask = UIFactory::Image(picturePanel, "Mask", sprites::kPanelSmall, {0, 0}, {h - 20, h - 20}, {0.85f, 0.88f, 0.96f, 1});
+  mask->type = UIImage::Type::Sliced;
   mask->Stretch();
   mask->clipChildren = true;
   r.profileImage = UIFactory::Image(mask, "ProfileImage", sprites::kCircle, {0, 0}, {h - 28, h - 28}, {0.55f, 0.62f, 0.8f, 1});
@@ -310,6 +319,7 @@ void RankingMenuView::BuildListPage(RankingListView& v, const char* name, bool i
                                       },
                                       specs[i].icon, 0.5f, 1);
     b->pivot = {0.5f, 0.5f};
+    b->disabledTint = Color::White();
     if (auto* label = static_cast<UIText*>(b->Find("Label"))) {
       label->fontSize = 34;
       m.texts.Bind(label, specs[i].key);
@@ -371,11 +381,9 @@ void RankingMenuView::BuildListPage(RankingListView& v, const char* name, bool i
   (void)name;
 }
 
-void RankingMenuView::BuildListRows(int count) {
-  for (RankingListView* v : {&leaderboard, &friends}) {
-    if (!v->rows.empty()) continue;
-    for (int i = 0; i < count; ++i) v->rows.push_back(MakeRow(v->content, "Row" + std::to_string(i), false));
-  }
+void RankingMenuView::BuildListRows(RankingListView& v, int count) {
+  if (!v.rows.empty()) return;
+  for (int i = 0; i < count; ++i) v.rows.push_back(MakeRow(v.content, "Row" + std::to_string(i), false));
 }
 
 void RankingMenuView::Tick(float dt) {

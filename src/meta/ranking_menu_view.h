@@ -92,8 +92,8 @@ class RankingMenuView : public MenuView {
 
   // The nine league cards with their reward displays (once, at the first initialisation).
   void BuildLeagueCards(const std::vector<LeagueItem>& leagues);
-  // The rows of both lists, `count` each, from the row template (once).
-  void BuildListRows(int count);
+  // The rows of a list, `count` of them, from the row template (once).
+  void BuildListRows(RankingListView& list, int count);
   // Called every frame the menu is shown: the loading dots, and scroll changes of the lists.
   void Tick(float dt);
 

@@ -470,6 +470,10 @@ TEST_F(RankingTest, FriendsShowOnlyFriendsAndThePlayerAndNeedTheirAccessWhenHidd
       EXPECT_EQ(menus().friendsRankingMenu.playerRow, 5);
       EXPECT_EQ(v.rows[5].nicknameText->text, services_().localName);
       EXPECT_EQ(v.rows[0].nicknameText->text, "Player0");
+      EXPECT_TRUE(v.rows[2].medalImage->activeSelf());
+      EXPECT_FALSE(v.rows[3].medalImage->activeSelf());
+      EXPECT_TRUE(v.rows[3].orderText->activeSelf());
+      EXPECT_EQ(v.rows[4].orderText->text, "5");
     } else {
       EXPECT_FALSE(v.signInButton->activeSelf()) << "signed in: signing in again would not help";
     }
