@@ -10,7 +10,7 @@
 //   rank, and the loading and fail panels (the fail panel has the sign-in button).
 //
 // Paths: Menus/SafeArea/RankingMenu/BackButton, .../TrophyPanel/Value, .../Tabs/LeagueTab,
-// .../Tabs/LeaderboardTab, .../Tabs/FriendsTab; .../LeaguePanel/Ladder/Content/<League>/ClaimButton;
+// .../Tabs/LeaderboardTab, .../Tabs/FriendsTab; .../LeaguePanel/Ladder/Content/<League>/Card/ClaimButton;
 // .../LeaderboardPanel/Header/TrophiesButton, .../LeaderboardPanel/List/Content/Row0 ...,
 // .../LeaderboardPanel/PlayerBar, .../LeaderboardPanel/LoadingPanel, .../LeaderboardPanel/FailPanel/
 // SignInButton (the friends page the same under FriendsPanel).
