@@ -205,7 +205,7 @@ Routine MenuUIManager::LeagueRewardClaimingRankingMenu(int pValue) {
         break;
     }
     // The next panel opens once this one is closed (and gone).
-    while (rewardPanel && rewardPanel->activeSelf()) co_await WaitSeconds(0.03f);
+    while (rewardPanel && rewardPanel->activeSelf()) co_await WaitSeconds{0.03f};
   }
   isClaimingLeagueRankingMenu = false;
   CheckLeaguePanelRankingMenu();
@@ -400,7 +400,7 @@ Routine MenuUIManager::FetchSocialDataRankingMenu(int pRankingTypeIndex, bool is
                    });
                  });
   while (!result->received) {
-    co_await WaitSeconds(1.f);
+    co_await WaitSeconds{1.f};
     if (list.visit != visit) co_return;  // the menu was left: this visit's pages are gone
   }
   // Rows in the order of the profiles, each with its own score (an unknown user is left out).
@@ -544,7 +544,7 @@ Routine MenuUIManager::SetProfileImageRankingMenu(UIImage* pImage, UserProfile p
     return false;
   };
   while (!pUserProfile.picture || !pUserProfile.picture->ready()) {
-    co_await WaitSeconds(0.1f);
+    co_await WaitSeconds{0.1f};
     if (!stillMine()) co_return;  // the slot shows someone else now
   }
   if (!stillMine()) co_return;
