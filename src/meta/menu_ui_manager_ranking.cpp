@@ -137,6 +137,7 @@ void MenuUIManager::CheckLeaguePanelRankingMenu() {
     LeagueCardView& card = v.leagueCards[i];
     const bool isCurrent = static_cast<int>(leagueItems[i].leagueType) == current;
     card.claimedMark->SetActive(static_cast<int>(i) < c && !(isCurrent && c < kLeagueCount));
+    card.lockedMark->SetActive(static_cast<int>(i) > current);
     if (!isCurrent) {
       card.claimButton->SetActive(false);
       card.focusFrame->SetActive(false);

@@ -215,12 +215,15 @@ void RankingMenuView::BuildLeagueCards(const std::vector<LeagueItem>& leagues) {
       item.currencyValueText->minFontSize = 16;
       item.skinPanel = item.root->Add<UIRect>("SkinPanel");
       item.skinPanel->Stretch();
-      item.playerBodyImage = UIFactory::Image(item.skinPanel, "Body", sprites::kCircle, {0, 18}, {84, 84}, MenuColors::blue);
-      item.skinImage = UIFactory::Image(item.playerBodyImage, "Picture", "", {0, 6}, {70, 46});
+      item.playerBodyImage = UIFactory::Image(item.skinPanel, "Body", sprites::kCircle, {0, 0}, {96, 96}, MenuColors::blue);
+      item.playerBodyImage->shadow = true;
+      item.playerBodyImage->shadowColor = {0.05f, 0.08f, 0.25f, 0.3f};
+      item.playerBodyImage->shadowOffset = {0, -5};
+      item.skinImage = UIFactory::Image(item.playerBodyImage, "Picture", "", {0, 8}, {80, 54});
       item.skinImage->preserveAspect = true;
-      item.fontText = MenuWidgets::Body(item.skinPanel, "Name", 20, MenuColors::ink, {0, -48}, {w - 14, 30});
-      item.fontText->font = "bold";
-      item.fontText->wrap = false;
+      // The skin speaks for itself: its catalogue name is an identifier, not a phrase.
+      item.fontText = MenuWidgets::Body(item.skinPanel, "Name", 20, MenuColors::ink, {0, -52}, {w - 14, 26});
+      item.fontText->SetActive(false);
       item.currentRewardType = reward.rewardType;
       item.value = reward.value;
       c.rewardItems.push_back(item);
@@ -235,9 +238,17 @@ void RankingMenuView::BuildLeagueCards(const std::vector<LeagueItem>& leagues) {
     c.claimedMark->shadowOffset = {0, -6};
     UIImage* check = UIFactory::Image(c.claimedMark, "Check", sprites::kCheck, {0, 0}, {60, 60});
     check->preserveAspect = true;
+    // A league still ahead shows a lock where its button will be.
+    c.lockedMark = UIFactory::Image(c.itemTransform, "LockedMark", sprites::kCircle, {0, -236}, {96, 96}, {0.62f, 0.66f, 0.78f, 1});
+    c.lockedMark->shadow = true;
+    c.lockedMark->shadowColor = {0.38f, 0.42f, 0.55f, 1};
+    c.lockedMark->shadowOffset = {0, -6};
+    UIImage* lock = UIFactory::Image(c.lockedMark, "Lock", sprites::kLock, {0, 2}, {54, 54});
+    lock->preserveAspect = true;
     c.claimButton->SetActive(false);
     c.focusFrame->SetActive(false);
     c.claimedMark->SetActive(false);
+    c.lockedMark->SetActive(false);
     leagueCards.push_back(std::move(c));
   }
 }

@@ -55,6 +55,7 @@ struct LeagueCardView {
   UIButton* claimButton = nullptr;
   UIImage* focusFrame = nullptr;
   UIImage* claimedMark = nullptr;
+  UIImage* lockedMark = nullptr;
   std::vector<LeagueRewardItem> rewardItems;
 };
 

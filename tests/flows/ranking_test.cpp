@@ -95,7 +95,7 @@ class RankingTest : public GameFlow {
     return on;
   }
   // Which cards show their focus frame, their claim button (E enabled, D disabled) and the
-  // claimed mark: "F" focused, "E"/"D" button, "C" claimed, "." nothing, one group per card.
+  // claimed and locked marks: "F" focused, "E"/"D" button, "C" claimed, "L" locked, one group a card.
   std::string Ladder() {
     std::string s;
     for (size_t i = 0; i < view().leagueCards.size(); ++i) {
@@ -104,6 +104,7 @@ class RankingTest : public GameFlow {
       if (c.focusFrame->activeSelf()) g += 'F';
       if (c.claimButton->activeSelf()) g += c.claimButton->interactable ? 'E' : 'D';
       if (c.claimedMark->activeSelf()) g += 'C';
+      if (c.lockedMark->activeSelf()) g += 'L';
       s += g.empty() ? std::string(".") : g;
       if (i + 1 < view().leagueCards.size()) s += ' ';
     }
@@ -162,7 +163,7 @@ TEST_F(RankingTest, ANewPlayerSeesBronzeFocusedWithADisabledButtonAndNoMarkUnles
     menus().ShowMenu(Menu::MainMenu);
     EXPECT_EQ(menus().mainMenuView->rankingButtonNotificationMainMenu->activeSelf(), threshold == 0);
     OpenRanking();
-    EXPECT_EQ(Ladder(), threshold == 0 ? "FE . . . . . . . ." : "FD . . . . . . . .");
+    EXPECT_EQ(Ladder(), threshold == 0 ? "FE L L L L L L L L" : "FD L L L L L L L L");
     EXPECT_EQ(view().trophyPanelValueTextRankingMenu->text, "0");
     // The league tab is the chosen one; Bronze is scrolled into the ladder's view and bounces in.
     EXPECT_FALSE(view().leftMenuButtonsRankingMenu[0]->interactable);
@@ -183,7 +184,7 @@ TEST_F(RankingTest, TheCurrentCardBouncesInAndALaterCardIsScrolledToTheMiddle) {
   prefs.SetInt(keys::kCurrentLeague, 4);
   Boot();
   OpenRanking();
-  EXPECT_EQ(Ladder(), "C C C C FE . . . .");
+  EXPECT_EQ(Ladder(), "C C C C FE L L L L");
   canvas.Layout();
   const UIBox ladder = view().leaguePanelScrollRectRankingMenu->canvasRect();
   StepSeconds(0.6);
@@ -210,7 +211,7 @@ TEST_F(RankingTest, ThreeClaimableLeaguesAreClaimedInOrderAndTheMarkStaysUntilTh
   // Silver waits for Bronze even though its threshold is passed.
   menus().ClickClaimButtonLeagueRankingMenu(1);
   EXPECT_EQ(prefs.GetInt(keys::kCurrentLeague), 0);
-  const char* ladders[] = {"FE . . . . . . . .", "C FE . . . . . . .", "C C FE . . . . . .", "C C C FD . . . . ."};
+  const char* ladders[] = {"FE L L L L L L L L", "C FE L L L L L L L", "C C FE L L L L L L", "C C C FD L L L L L"};
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     EXPECT_EQ(Ladder(), ladders[k]);
@@ -272,7 +273,7 @@ TEST_F(RankingTest, TwoRewardsShowTwoPanelsInTurnWhileTheTabsAreHidden) {
   CloseRewardPanel();
   EXPECT_FALSE(RewardPanelUp());
   for (UIButton* tab : view().leftMenuButtonsRankingMenu) EXPECT_TRUE(tab->activeSelf());
-  EXPECT_EQ(Ladder(), "C C FD . . . . . .");
+  EXPECT_EQ(Ladder(), "C C FD L L L L L L");
 }
 
 TEST_F(RankingTest, ASkinRewardIsOwnedAndWornAtOnce) {
