@@ -91,6 +91,8 @@ void MenuUIManager::ClickRankingButton() {
   HideMenu(Menu::MainMenu);
   ClickPanelButtonRankingMenu(static_cast<int>(Panels::League));
   UpdateTrophyPanelRankingMenu();
+  // The boards hear the profile's figures before any list is fetched.
+  if (GameManager* gm = Gm()) gm->ReportScoresLeaderboard();
 }
 
 void MenuUIManager::ClickPanelButtonRankingMenu(int pValue) {

@@ -9,6 +9,7 @@
 
 #include "flows/game_flow.h"
 #include "meta/currency_bar_view.h"
+#include "meta/level_up_menu.h"
 #include "meta/main_menu_view.h"
 #include "meta/ranking_menu_view.h"
 #include "meta/reward_panel_view.h"
@@ -317,16 +318,27 @@ TEST_F(RankingTest, AnXpRewardIsPaidInFullPastTheLastLevelThreshold) {
   for (const LeagueReward& r : diamond.rewards) xpReward += r.rewardType == LeagueRewardType::XP ? r.value : 0;
   ASSERT_GT(xpReward, 0);
   const std::vector<int32_t>& T = gm().levelXPValues;
-  const int start = T.back() - 100;
+  const int start = gm().MaxPlayerXP() - 100;
   prefs.SetInt(keys::kXP, start);
   prefs.SetInt(keys::kTrophy, diamond.requiredTrophy);
   prefs.SetInt(keys::kCurrentLeague, 3);
   Boot();
   OpenRanking();
   Tap(Card(3).claimButton);
-  EXPECT_EQ(prefs.GetInt(keys::kXP), start + xpReward) << "not cut at the last threshold " << T.back();
+  EXPECT_EQ(prefs.GetInt(keys::kXP), start + xpReward) << "not cut at the top threshold " << gm().MaxPlayerXP();
   for (size_t i = 0; i < diamond.rewards.size(); ++i) CloseRewardPanel();
+  EXPECT_GT(prefs.GetInt(keys::kXP), gm().MaxPlayerXP());
   EXPECT_EQ(gm().GetPlayerLevel(), static_cast<int>(T.size()) - 1);
+  // The XP panel's close ran the level-up check for the ranking menu: the last level is paid.
+  EXPECT_TRUE(menus().IsMenuShown(Menu::LevelUPMenu));
+  StepSeconds(3);
+  ASSERT_TRUE(menus().levelUpMenu->continueButtonShown);
+  menus().levelUpMenu->ClickContinueButtonLevelUPMenu();
+  StepSeconds(0.5);
+  EXPECT_TRUE(menus().IsMenuShown(Menu::RankingMenu));
+  EXPECT_TRUE(view().leaguePanelRankingMenu->activeInHierarchy());
+  EXPECT_EQ(Ladder(), "C C C C FD L L L L");
+  for (UIButton* tab : view().leftMenuButtonsRankingMenu) EXPECT_TRUE(tab->activeSelf());
   EXPECT_EQ(menus().currencyBar->levelValueTextInfoPanel->text, std::to_string(T.size()));
 }
 
@@ -417,8 +429,16 @@ TEST_F(RankingTest, SwitchingBoardsReusesTheVisitsPagesAndLeavingTheMenuFetchesA
   for (int i = 0; i < 30; ++i)
     services_().SetScore(BestScores(), Id(i), 777 + i);
   services_().SetScore(BestScores(), services_().localId, 1);
+  prefs.SetInt(keys::kTrophy, 321);
+  prefs.SetInt(keys::kBestScore, 500);
+  prefs.SetInt(keys::kTotalKills, 89);
   Boot();
+  services_().reported.clear();
   OpenRanking();
+  // Opening the menu reports the profile's three figures (a board keeps each player's best).
+  const std::vector<std::pair<std::string, int64_t>> reports = {
+      {Trophies(), 321}, {BestScores(), 500}, {gm().totalKillsLeaderboardId, 89}};
+  EXPECT_EQ(services_().reported, reports);
   OpenTab(Tab::LeaderBoard);
   StepSeconds(1.2);
   RankingListView& v = view().leaderboard;
@@ -487,6 +507,8 @@ TEST_F(RankingTest, APlayerWithoutAScoreOnTheBoardSeesTheFailPanel) {
   Players(Trophies(), 10, 0);
   Boot();
   OpenRanking();
+  // The opening's report did not reach the board.
+  services_().table.boards[Trophies()].erase(services_().localId);
   OpenTab(Tab::LeaderBoard);
   StepSeconds(2.5);
   RankingListView& v = view().leaderboard;
