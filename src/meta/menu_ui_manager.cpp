@@ -8,6 +8,7 @@
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
 #include "meta/daily_bonus_menu_view.h"
+#include "meta/ranking_menu_view.h"
 #include "meta/shop_menu_view.h"
 #include "meta/spin_wheel_menu_view.h"
 #include "meta/end_menu.h"
@@ -85,6 +86,7 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   spinWheelMenuView = std::make_unique<SpinWheelMenuView>(*this, safeAreaPanel);
   shopMenuView = std::make_unique<ShopMenuView>(*this, safeAreaPanel);
   settingsMenuView = std::make_unique<SettingsMenuView>(*this, safeAreaPanel);
+  rankingMenuView = std::make_unique<RankingMenuView>(*this, safeAreaPanel);
   monsterPreview = std::make_unique<MonsterPreviewView>(*this, safeAreaPanel);
   currencyBar = std::make_unique<CurrencyBarView>(*this, safeAreaPanel);
   infoPanel = currencyBar->root;
@@ -134,7 +136,7 @@ void MenuUIManager::BuildViews(UIRect* uiRoot) {
   set(M::ExtraLifeMenu, extraLifeMenu ? extraLifeMenu->root : nullptr, false, false);
   set(M::QuestMenu, questMenuView->root, true, true);
   set(M::ShopMenu, shopMenuView->root, true, true);
-  set(M::RankingMenu, nullptr, true, true);
+  set(M::RankingMenu, rankingMenuView->root, true, true);
   SpawnAnimatedCurrencies();
 }
 
@@ -256,6 +258,7 @@ void MenuUIManager::HideMenu(MenuType type) {
       CancelInvoke("CheckSpinWheelRealTime");
       CancelInvoke("CheckSpinWheelVideoAds");
       break;
+    case MenuType::RankingMenu: ClearRankingCacheRankingMenu(); break;
     default: break;
   }
 }

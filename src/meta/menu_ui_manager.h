@@ -22,6 +22,7 @@
 #include "core/match_seams.h"
 #include "meta/menu_texts.h"
 #include "meta/meta_menu_tables.h"
+#include "meta/ranking_menu.h"
 #include "platform/format.h"
 #include "platform/math.h"
 #include "platform/random.h"
@@ -67,6 +68,8 @@ class RateUsPanelView;
 class ConsentPanelView;
 class TutorialClip;
 class UIButton;
+class RankingMenuView;
+struct RankingListView;
 
 class MenuUIManager : public SceneObject, public MenuFlow {
  public:
@@ -245,8 +248,6 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   void ClickNoThanksButtonExtraLifeMenu();
   void ShowNoThanksButtonExtraLifeMenu();
   void ClickExtraLifeButtonExtraLifeMenu();
-  // The ranking menu's tabs come with the ranking menu; until then a sign-in opens nothing.
-  void ClickPanelButtonRankingMenu(int panel) override {}
   // The consent panel or, without one, the after-consent services (menu_ui_manager_settings.cpp).
   void CheckConsentPanel();
 
@@ -260,8 +261,6 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   std::string PreviewNickname() const;
   // Whether a quest is completed and waits to be claimed (the quest work answers; none until then).
   std::function<bool()> hasCompletedQuest;
-  // The trophies the league at an index requires (the ranking work answers; none until then).
-  std::function<int(int league)> leagueRequiredTrophies;
 
   // --- Currency bar and reward panels ---
   void UpdateCoinTextInfoPanel();
@@ -548,6 +547,56 @@ class MenuUIManager : public SceneObject, public MenuFlow {
   // Whether the clip at `index` plays now (false without views).
   bool IsTutorialClipPlaying(int index) const;
 
+  // --- Ranking menu: leagues, leaderboards and friends (menu_ui_manager_ranking.cpp,
+  // ranking_menu.h, ranking_menu_view.h) ---
+  using LeagueType = mu::LeagueType;
+  using LeagueRewardType = mu::LeagueRewardType;
+  using RankingMenuPanels = mu::RankingMenuPanels;
+  using LeaderboardRankingType = mu::LeaderboardRankingType;
+  // The nine leagues in LeagueType order (index = league), from data/leagues.json.
+  std::vector<LeagueItem> leagueItems = DefaultLeagues();
+  int32_t rankingListCountRankingMenu = 50;  // rows per list = scores asked for per fetch
+  // The tab look, selected and not.
+  Color usedButtonColorRankingMenu{1.0f, 0.55f, 0.15f, 1}, unUsedButtonColorRankingMenu{0.20f, 0.55f, 1.0f, 1};
+  // The row backgrounds (others, the player) and the nickname colours.
+  Color rankingListDarkColorRankingMenu{0.10f, 0.16f, 0.40f, 0.82f}, rankingListLightColorRankingMenu{0.24f, 0.58f, 1.0f, 1};
+  RankingMenuPanels currentPanelRankingMenu = RankingMenuPanels::League;
+  bool isClaimingLeagueRankingMenu = false;  // a claim's reward panels are being shown
+  // The leaderboard list and the friends list: cache per leaderboard type for this visit.
+  RankingListState leaderboardRankingMenu, friendsRankingMenu;
+  std::unique_ptr<RankingMenuView> rankingMenuView;
+  void InitLeaguePanelItemsRankingMenu();
+  void ClickRankingButton();
+  void ClickPanelButtonRankingMenu(int pValue) override;
+  void CheckLeaguePanelRankingMenu();
+  void UpdateTrophyPanelRankingMenu();
+  void ClickClaimButtonLeagueRankingMenu(int pValue);
+  Routine LeagueRewardClaimingRankingMenu(int pValue);
+  void SpawnLeaderboardListItemsRankingMenu();
+  void SpawnFriendsListItemsRankingMenu();
+  void ClickLeaderboardHeaderButtonRankingMenu(int pValue);
+  void ClickFriendsHeaderButtonRankingMenu(int pValue);
+  Routine FetchSocialDataRankingMenu(int pRankingTypeIndex, bool isFriends);
+  void SetLeaderboardListItemsRankingMenu(int pValue);
+  void SetFriendsListItemsRankingMenu(int pValue);
+  // False when there is no user to show (the bar keeps what it showed).
+  bool SetLeaderboardPlayerBarRankingMenu(const UserProfile& pUser, int pRank, int64_t pScore, const std::string& pTypeSprite);
+  bool SetFriendsPlayerBarRankingMenu(const UserProfile& pUser, int pRank, int64_t pScore, const std::string& pTypeSprite);
+  void ResetLeaderboardListItemsRankingMenu();
+  void ResetFriendsListItemsRankingMenu();
+  void SnapTopLeaderboardListListRankingMenu();
+  void SnapTopFriendsListListRankingMenu();
+  void LeaderboardListScrollRankingMenuOnValueChanged();
+  void FriendsListScrollRankingMenuOnValueChanged();
+  void CheckLeaderboardFailPanelRankingMenu(bool pValue);
+  void CheckFriendsFailPanelRankingMenu(bool pValue);
+  Routine SetProfileImageRankingMenu(UIImage* pImage, UserProfile pUserProfile);
+  void ClickManuallySignIn();
+  // Leaving the ranking menu: every cached page and both player rows are forgotten.
+  void ClearRankingCacheRankingMenu();
+  // Takes the ladder read from data/leagues.json.
+  void SetLeagues(std::vector<LeagueItem> leagues);
+
   // --- Reminders and the spin counter's analytics event ---
   // The game manager schedules the reminders (SetLocalNotification(LocalNotifType)) and sends the
   // spin counter (GA_SpinWheelCounterEvent); both come with the platform-services and services
@@ -562,6 +611,23 @@ class MenuUIManager : public SceneObject, public MenuFlow {
  private:
   Routine LoadingAnimation();
   Routine ConnectionAnimation();
+  // The leaderboard and friends lists share their work.
+  RankingListState& RankingList(bool isFriends) { return isFriends ? friendsRankingMenu : leaderboardRankingMenu; }
+  RankingListView* RankingListViewOf(bool isFriends);
+  void OpenListTabRankingMenu(bool isFriends);
+  void ClickHeaderButtonRankingMenu(int pValue, bool isFriends);
+  void SetListItemsRankingMenu(int pValue, bool isFriends);
+  bool SetPlayerBarRankingMenu(bool isFriends, const UserProfile& pUser, int pRank, int64_t pScore,
+                               const std::string& pTypeSprite);
+  void ResetListItemsRankingMenu(bool isFriends);
+  void SnapTopListRankingMenu(bool isFriends);
+  void ListScrollRankingMenuOnValueChanged(bool isFriends);
+  void CheckFailPanelRankingMenu(bool pValue, bool isFriends);
+  void SpawnListItemsRankingMenu(bool isFriends);
+  // Who each profile picture slot waits for (a newer page takes the slot over).
+  std::vector<std::pair<const UIImage*, std::string>> profileImageOwners_;
+  // Answers of the game services that come after this manager is gone change nothing.
+  std::shared_ptr<int> rankingLifetime_ = std::make_shared<int>(0);
   void PlayClick();
   void PlaySound(int soundType);
   void CollectRewardPanel();

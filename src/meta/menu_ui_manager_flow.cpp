@@ -41,6 +41,9 @@ void MenuUIManager::Initialize() {
     InitDailyBonusItems();
     InitSpinWheel();
     InitShopMenu();
+    InitLeaguePanelItemsRankingMenu();
+    SpawnLeaderboardListItemsRankingMenu();
+    SpawnFriendsListItemsRankingMenu();
     UpdateNicknameTextMainMenu();
     UpdateLevelBarInfoPanel();
     if (localization) currentLanguage = localization->CurrentLanguageIndex();
@@ -195,6 +198,7 @@ void MenuUIManager::ClickMenuButtonMainMenu(MenuType type) {
     case Menu::SpinWheelMenu: ClickSpinWheelButton(); return;
     case Menu::ShopMenu: ClickShopButton(); return;
     case Menu::SettingsMenu: ClickSettingsButton(); return;
+    case Menu::RankingMenu: ClickRankingButton(); return;
     default: break;
   }
   PlayClick();
@@ -295,9 +299,7 @@ void MenuUIManager::CheckQuestButtonNotificationMainMenu() {
 
 void MenuUIManager::CheckRankingButtonNotificationMainMenu() {
   if (!mainMenuView || !prefs) return;
-  int league = prefs->GetInt(keys::kCurrentLeague);
-  int trophies = prefs->GetInt(keys::kTrophy);
-  bool waiting = league < 9 && leagueRequiredTrophies && trophies >= leagueRequiredTrophies(league);
+  const bool waiting = IsLeagueClaimable(leagueItems, prefs->GetInt(keys::kTrophy), prefs->GetInt(keys::kCurrentLeague));
   mainMenuView->rankingButtonNotificationMainMenu->SetActive(waiting);
 }
 

@@ -6,6 +6,7 @@
 #include "render/batch.h"
 #include "render/font_cache.h"
 #include "render/gl.h"
+#include "render/picture_slots.h"
 #include "render/png_writer.h"
 #include "render/procedural_art.h"
 #include "render/texture_atlas.h"
@@ -24,12 +25,14 @@ bool Renderer::Init() {
   sprites_ = std::make_unique<TextureAtlas>(2048, 4096);  // sprites in the top half, glyphs below
   for (const ArtSprite& s : ProceduralArt::GenerateAll())
     if (!sprites_->AddNamed(s.name, s.image, s.border)) LogWarn("Render", "sprite atlas full at {}", s.name);
+  pictures_ = std::make_unique<PictureSlots>(*sprites_);
   sprites_->Freeze();
   sprites_->CreateTexture();
   fonts_ = std::make_unique<FontCache>(*sprites_);
   batch_ = std::make_unique<Batch>();
   fonts_->onBeforeReset = [this] { batch_->Flush(); };
   ui_ = std::make_unique<UIRenderer>(*batch_, *sprites_, *sprites_, *fonts_);
+  ui_->SetPictures(pictures_.get());
   world_ = std::make_unique<WorldRenderer>(*batch_, *sprites_, *sprites_, *fonts_);
   gl::CheckError("Renderer::Init");
   return true;
@@ -64,6 +67,7 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  pictures_->NextFrame();
   if (canvas && canvas->activeInHierarchy()) ui_->Draw(*canvas, time);
   drawCalls_ = gl::gDrawCalls;
 }

@@ -39,6 +39,7 @@ class Renderer {
 
  private:
   std::unique_ptr<TextureAtlas> sprites_;  // sprites and glyphs share it
+  std::unique_ptr<class PictureSlots> pictures_;  // players' pictures, in room kept in the atlas
   std::unique_ptr<FontCache> fonts_;
   std::unique_ptr<Batch> batch_;
   std::unique_ptr<UIRenderer> ui_;

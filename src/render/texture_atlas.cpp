@@ -73,6 +73,12 @@ bool TextureAtlas::Add(const Image& img, AtlasRegion& out) {
   return true;
 }
 
+void TextureAtlas::Write(const AtlasRegion& r, const Image& img) {
+  const int w = std::min(r.w, img.width), h = std::min(r.h, img.height);
+  for (int y = 0; y < h; ++y) std::memcpy(pixels_.At(r.x, r.y + y), img.At(0, y), static_cast<size_t>(w) * 4);
+  if (texture_) Upload(r);
+}
+
 bool TextureAtlas::AddNamed(const std::string& name, const Image& img, int border) {
   AtlasRegion r;
   if (!Add(img, r)) return false;

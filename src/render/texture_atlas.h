@@ -27,6 +27,8 @@ class TextureAtlas {
   bool Allocate(int w, int h, AtlasRegion& out);
   // Packs an image and uploads it (when a GL texture exists); false when full.
   bool Add(const Image& img, AtlasRegion& out);
+  // Puts an image of the region's size into an allocated region (and uploads it).
+  void Write(const AtlasRegion& region, const Image& img);
   // Packs and remembers a named picture.
   bool AddNamed(const std::string& name, const Image& img, int border = 0);
   const AtlasRegion* Find(const std::string& name) const;

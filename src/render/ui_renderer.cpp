@@ -8,6 +8,7 @@
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_input_field.h"
 #include "platform/ui/ui_text.h"
+#include "render/picture_slots.h"
 
 namespace mu {
 
@@ -154,6 +155,7 @@ void UIRenderer::DrawImage(const UIImage& img, UIBox r, Color c, float a) {
     DrawSprite(reg, UIImage::Type::Sliced, img, sr, sc, a);
   }
   const AtlasRegion* reg = img.sprite.empty() ? nullptr : sprites_.Find(img.sprite);
+  if (!reg && pictures_ && !img.sprite.empty()) reg = pictures_->Find(img.sprite);
   DrawSprite(reg, img.type, img, r, c, a);
 }
 

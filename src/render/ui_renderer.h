@@ -16,6 +16,8 @@ class UIText;
 class UIRenderer {
  public:
   UIRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& glyphs, FontCache& fonts);
+  // Where pictures made at run time are packed (none: they draw as plain rectangles).
+  void SetPictures(class PictureSlots* pictures) { pictures_ = pictures; }
   // Draws the canvas over the whole window; `time` blinks the caret.
   void Draw(UICanvas& canvas, float time);
 
@@ -56,6 +58,7 @@ class UIRenderer {
   Vec2 origin_{};  // the canvas viewport's corner in window pixels
   float scale_ = 1;  // pixels per canvas unit
   float time_ = 0;
+  class PictureSlots* pictures_ = nullptr;
 };
 
 }  // namespace mu

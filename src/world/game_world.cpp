@@ -40,6 +40,9 @@ bool GameWorld::Load(std::string& error) {
   MetaMenuTables tables = MetaMenuTables::Defaults();
   if (!LoadMetaMenuTables(DataPath(dataPath, "meta_menus.json"), tables, error)) return false;
   menus->SetMetaMenuTables(tables);
+  std::vector<LeagueItem> leagues = DefaultLeagues();
+  if (!LoadLeagues(DataPath(dataPath, "leagues.json"), &catalogue.skinItems, leagues, error)) return false;
+  menus->SetLeagues(std::move(leagues));
   return quests->LoadQuests(DataPath(dataPath, "quests.json"), error);
 }
 

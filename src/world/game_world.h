@@ -32,7 +32,7 @@ class GameWorld : public MatchWorld {
   ~GameWorld() override;
 
   // The match's data files, then the menus' tables (data/meta_menus.json: the daily bonus, the
-  // spin wheel and the shop).
+  // spin wheel and the shop; data/leagues.json: the league ladder).
   bool Load(std::string& error);
 
   // The way a player starts a match: play button, mode button, the connecting screen, StartGame.

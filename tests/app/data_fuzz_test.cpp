@@ -266,6 +266,7 @@ TEST_F(DataFuzz, CatalogueJson) { FuzzDataFile("catalogue.json", 103); }
 TEST_F(DataFuzz, AiJson) { FuzzDataFile("ai.json", 104); }
 TEST_F(DataFuzz, EngineJson) { FuzzDataFile("engine.json", 105); }
 TEST_F(DataFuzz, NicknamesJson) { FuzzDataFile("nicknames.json", 106); }
+TEST_F(DataFuzz, LeaguesJson) { FuzzDataFile("leagues.json", 107); }
 
 // The phrase files: each language is loaded by itself.
 TEST_F(DataFuzz, LanguageFiles) {

@@ -56,6 +56,15 @@ TEST_F(PlatformServices, RemindersReplaceTheirOwnTypeOnly) {
   }
   EXPECT_EQ(v[0].text, "Collect free coins now!");
   EXPECT_EQ(v[3].text, "Spin the wheel now! Win big prizes!");
+
+  // A free spin later: its two move to 8 h and 75 h from then, the daily bonus's three stay.
+  n.now += 2 * hour;
+  gm().SetLocalNotification(NotifType::SpinWheel);
+  std::vector<LocalNotification> after = Scheduled();
+  ASSERT_EQ(after.size(), 5u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(after[i].fireAt, v[i].fireAt) << after[i].id;
+  EXPECT_EQ(after[3].fireAt, n.now + 8 * hour);
+  EXPECT_EQ(after[4].fireAt, n.now + 75 * hour);
 }
 
 TEST_F(PlatformServices, TheConsentQuestionIsAskedOnlyWhenTheServiceSaysSo) {
