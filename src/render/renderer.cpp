@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <cstring>
+#include <cstdlib>
 
 #include "platform/log.h"
 #include "render/batch.h"
@@ -39,6 +40,7 @@ bool Renderer::HasSprite(const std::string& name) const { return sprites_ && spr
 
 void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   gl::gDrawCalls = 0;
+  gl::gTextureUploads = 0;
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -66,6 +68,7 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   if (canvas && canvas->activeInHierarchy()) ui_->Draw(*canvas, time);
   drawCalls_ = gl::gDrawCalls;
+  textureUploads_ = gl::gTextureUploads;
 }
 
 void Renderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) const {

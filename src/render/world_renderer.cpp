@@ -15,6 +15,7 @@
 #include "render/gl.h"
 #include "platform/log.h"
 #include "render/procedural_art.h"
+#include "render/view_volume.h"
 
 namespace mu {
 
@@ -68,6 +69,18 @@ glm::mat4 ModelOf(const SceneObject& o) {
   m *= glm::mat4_cast(glm::quat(q.w, q.x, q.y, q.z));
   return glm::scale(m, glm::vec3(s.x, s.y, s.z));
 }
+
+// Glyphs of world texts are drawn at a ladder of pixel sizes (about 10 % apart above 14 px) and
+// scaled to the exact size: a name plate that grows with its monster, or a camera that pulls back,
+// reaches a new size only now and then, and a new size means new glyphs (and a texture upload,
+// which a software driver pays for with a stall).
+int SnapTextPixels(float want) {
+  if (want <= 14) return std::clamp(static_cast<int>(std::lround(want)), 8, 14);
+  float k = std::round(std::log(want / 14.f) / std::log(1.1f));
+  return std::clamp(static_cast<int>(std::lround(14.f * std::pow(1.1f, k))), 14, 160);
+}
+
+float MaxAxis(Vec3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
 
 }  // namespace
 
@@ -148,6 +161,19 @@ WorldRenderer::GpuMesh& WorldRenderer::Upload(Mesh& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(mesh.indices.size());
   g.version = mesh.version;
+  // The box's centre and the farthest vertex from it: a loose sphere, fine for culling.
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const Vec3& p : mesh.vertices) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Vec3 c = mesh.vertices.empty() ? Vec3{} : (lo + hi) * 0.5f;
+  float r2 = 0;
+  for (const Vec3& p : mesh.vertices) r2 = std::max(r2, (p - c).SqrLength());
+  g.centre[0] = c.x;
+  g.centre[1] = c.y;
+  g.centre[2] = c.z;
+  g.radius = std::sqrt(r2);
   return g;
 }
 
@@ -171,16 +197,8 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   float aspect = static_cast<float>(w) / std::max(1, h);
   SceneObject& o = *cam.owner;
   Vec3 cp = o.transform.position();
-  Quat cq = o.transform.rotation();
-  glm::mat4 world = glm::translate(glm::mat4(1), glm::vec3(cp.x, cp.y, cp.z)) * glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));
-  // The game's cameras look down +Z; GL's look down -Z.
-  glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
-  glm::mat4 proj = cam.orthographic
-                       ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                    cam.orthographicSize, cam.nearClip, cam.farClip)
-                       : glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClip, cam.farClip);
-  glm::mat4 vp = proj * view;
-  std::memcpy(viewProj_, glm::value_ptr(vp), sizeof viewProj_);
+  std::array<float, 16> vp = ViewProjectionOf(cam, aspect);
+  std::memcpy(viewProj_, vp.data(), sizeof viewProj_);
 
   if (cam.clearColor) {
     Color b = cam.backgroundColor;
@@ -206,14 +224,28 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   outlined.clear();
   transparent.clear();
   glm::vec3 camPos(cp.x, cp.y, cp.z);
+  frustum_ = ViewVolume::From(viewProj_);
+  PrepareTexts(cam, h);
+  models_.clear();
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
     if (!r->Visible() || r->mesh->indices.empty() || !r->texture.empty()) continue;
     const RenderMaterial* m = r->material;
-    float depth = glm::length(glm::vec3(ModelOf(*r->owner)[3]) - camPos);
+    GpuMesh& g = Upload(*r->mesh);
+    glm::mat4 model = ModelOf(*r->owner);
+    glm::vec3 centre = glm::vec3(model * glm::vec4(g.centre[0], g.centre[1], g.centre[2], 1));
+    float reach = g.radius * std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                 glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                 glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    if (m && m->kind == RenderMaterial::Kind::Outlined) reach += m->outlineWidth;
+    if (!frustum_.Sees({centre.x, centre.y, centre.z}, reach)) continue;
+    float depth = glm::length(glm::vec3(model[3]) - camPos);
+    auto& stored = models_.emplace_back();
+    std::memcpy(stored.data(), glm::value_ptr(model), sizeof(float) * 16);
+    Item item{r, depth, &g, static_cast<uint32_t>(models_.size() - 1)};
     bool see = (m && m->IsTransparent()) || r->tint.a < 0.999f;
-    if (see) transparent.push_back({r, depth});
-    else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back({r, depth});
-    else opaque.push_back({r, depth});
+    if (see) transparent.push_back(item);
+    else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back(item);
+    else opaque.push_back(item);
   }
   auto key = [](const Item& i) { return std::make_pair(i.r->mesh, i.r->material); };
   auto groupDraw = [&](std::vector<Item>& items, bool sortByKey, bool outlinePass) {
@@ -230,7 +262,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
       while (j < items.size() && key(items[j]) == key(items[i])) {
         MeshRenderer* r = items[j].r;
         Instance in;
-        std::memcpy(in.m, glm::value_ptr(ModelOf(*r->owner)), sizeof in.m);
+        std::memcpy(in.m, models_[items[j].model].data(), sizeof in.m);
         Color mc = r->material ? r->material->color : Color::White();
         in.tint[0] = mc.r * r->tint.r;
         in.tint[1] = mc.g * r->tint.g;
@@ -241,7 +273,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
         if (!sortByKey) break;  // back-to-front order is kept one by one
       }
       MeshRenderer* r = items[i].r;
-      GpuMesh& g = Upload(*r->mesh);
+      GpuMesh& g = *items[i].g;
       const RenderMaterial* m = r->material;
       bool unlit = m && m->unlit;
       if (outlinePass || (m && m->kind == RenderMaterial::Kind::Outlined)) {
@@ -269,6 +301,30 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   DrawBatchedThings(cam, viewProj_, h);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+}
+
+int WorldRenderer::TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
+  Vec3 camPos = cam.owner->transform.position();
+  float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cam.owner->transform.rotation() * Vec3{0, 0, 1}));
+  float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
+                                     : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
+  return SnapTextPixels(t.fontSize * pxPerUnit);
+}
+
+bool WorldRenderer::TextInView(const TextRenderer& t, Vec3 pos) const {
+  // A plate is at most a couple of dozen letters wide (culled on a generous guess).
+  return frustum_.Sees(pos, t.fontSize * (4 + 0.6f * static_cast<float>(t.text.size())));
+}
+
+void WorldRenderer::PrepareTexts(const RenderCamera& cam, int h) {
+  // Lays the world texts out before anything of the frame is drawn, so new glyphs reach the atlas
+  // texture while no draw uses it yet.
+  for (TextRenderer* t : RenderRegistry::Get().texts) {
+    if (!t->Visible()) continue;
+    Vec3 pos = t->owner->transform.position() + t->offset;
+    if (!TextInView(*t, pos)) continue;
+    fonts_.LayoutText(t->font, TextPixels(*t, cam, pos, h), t->text, 0, 1, 0.5f, layout_);
+  }
 }
 
 void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h) {
@@ -299,8 +355,12 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // Sprites by sorting layer, then order.
   std::vector<SpriteRenderer*>& sprites = spriteList_;
   sprites.clear();
-  for (SpriteRenderer* s : RenderRegistry::Get().sprites)
-    if (s->Visible()) sprites.push_back(s);
+  for (SpriteRenderer* s : RenderRegistry::Get().sprites) {
+    if (!s->Visible()) continue;
+    const Transform& t = s->owner->transform;
+    float reach = 0.5f * std::max(std::fabs(s->size.x), std::fabs(s->size.y)) * 1.4143f * MaxAxis(t.lossyScale());
+    if (frustum_.Sees(t.position(), reach)) sprites.push_back(s);
+  }
   std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
     return a->sortingOrder < b->sortingOrder;
@@ -321,6 +381,12 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     const AtlasRegion* reg = spriteRegionOf(r->texture);
     if (!reg) continue;
     glm::mat4 model = ModelOf(*r->owner);
+    {
+      Vec3 at{model[3].x, model[3].y, model[3].z};
+      float reach = 0;
+      for (const Vec3& v : r->mesh->vertices) reach = std::max(reach, v.Length());
+      if (!frustum_.Sees(at, reach * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0]))) * 2)) continue;
+    }
     Vec3 p[4];
     Vec2 uv[4];
     for (int k = 0; k < 4; ++k) {
@@ -343,6 +409,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     for (const ParticleSystem::Particle& p : ps->particles()) {
       float life = Clamp01(p.age / std::max(1e-3f, p.lifetime));
       float size = p.size * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
+      if (!frustum_.Sees(origin + p.position, size * 1.4143f)) continue;
       Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * (ps->fadeOut ? 1 - life : 1)};
       quad(origin + p.position, right * size, up * size, reg, c, 0);
     }
@@ -353,7 +420,9 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   for (TrailRenderer* tr : RenderRegistry::Get().trails) {
     if (!tr->Visible()) continue;
     const auto& pts = tr->points();
+    const float halfWidth = std::max(tr->startWidth, tr->endWidth) * 0.5f;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      if (!frustum_.Sees(pts[i].position, halfWidth + Vec3::Distance(pts[i].position, pts[i + 1].position))) continue;
       auto sideAt = [&](size_t k) {
         Vec3 dir = pts[std::min(k + 1, pts.size() - 1)].position - pts[k > 0 ? k - 1 : 0].position;
         Vec3 toCam = camPos - pts[k].position;
@@ -379,10 +448,8 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   for (TextRenderer* t : RenderRegistry::Get().texts) {
     if (!t->Visible()) continue;
     Vec3 pos = t->owner->transform.position() + t->offset;
-    float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cq * Vec3{0, 0, 1}));
-    float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
-                                       : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
-    int px = std::clamp(static_cast<int>(std::lround(t->fontSize * pxPerUnit)), 8, 160);
+    if (!TextInView(*t, pos)) continue;
+    int px = TextPixels(*t, cam, pos, h);
     fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
     float unit = t->fontSize / px;  // world units per glyph pixel
     Vec3 rx = t->billboard ? right : t->owner->transform.rotation() * Vec3{1, 0, 0};

@@ -5,6 +5,7 @@
 // order, particles, trails and world texts through the shared batch.
 #include <GL/glcorearb.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,13 +14,16 @@
 
 #include "render/batch.h"
 #include "render/font_cache.h"
+#include "platform/math.h"
 #include "render/texture_atlas.h"
+#include "render/view_volume.h"
 
 namespace mu {
 
 class RenderCamera;
 class MeshRenderer;
 class SpriteRenderer;
+class TextRenderer;
 struct Mesh;
 struct RenderMaterial;
 
@@ -40,6 +44,8 @@ class WorldRenderer {
     GLsizei count = 0;
     uint64_t version = 0;
     int64_t lastUsed = 0;
+    float centre[3] = {0, 0, 0};  // a sphere round the vertices, in the mesh's own units
+    float radius = 0;
   };
   struct Instance {
     float m[16];
@@ -48,12 +54,17 @@ class WorldRenderer {
   struct Item {
     MeshRenderer* r;
     float depth;
+    GpuMesh* g;
+    uint32_t model;  // index into models_
   };
   void DrawCamera(RenderCamera& cam, int w, int h);
   GpuMesh& Upload(Mesh& mesh);
   void DrawInstances(GpuMesh& g, const std::vector<Instance>& inst, float outline, const float* outlineColor,
                      bool unlit, float rim);
   void DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h);
+  int TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const;
+  bool TextInView(const TextRenderer& t, Vec3 pos) const;
+  void PrepareTexts(const RenderCamera& cam, int h);
   void CollectGarbage();
 
   Batch& batch_;
@@ -67,6 +78,8 @@ class WorldRenderer {
   // Lists rebuilt every frame, kept to reuse their memory.
   std::vector<RenderCamera*> cams_;
   std::vector<Item> opaque_, outlined_, transparent_;
+  std::vector<std::array<float, 16>> models_;
+  ViewVolume frustum_;  // of the camera being drawn
   std::vector<SpriteRenderer*> spriteList_;
   FontCache::Layout layout_;
   std::unordered_set<std::string> missing_;  // sprite names already reported as missing
