@@ -220,6 +220,8 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   std::vector<Item>& opaque = opaque_;
   std::vector<Item>& outlined = outlined_;
   std::vector<Item>& transparent = transparent_;
+  std::vector<Item>& background = background_;
+  background.clear();
   opaque.clear();
   outlined.clear();
   transparent.clear();
@@ -243,7 +245,8 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
     std::memcpy(stored.data(), glm::value_ptr(model), sizeof(float) * 16);
     Item item{r, depth, &g, static_cast<uint32_t>(models_.size() - 1)};
     bool see = (m && m->IsTransparent()) || r->tint.a < 0.999f;
-    if (see) transparent.push_back(item);
+    if (m && m->background && !see) background.push_back(item);
+    else if (see) transparent.push_back(item);
     else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back(item);
     else opaque.push_back(item);
   }
@@ -288,6 +291,13 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
     }
   };
   glDisable(GL_BLEND);
+  // The floor first, without depth: everything else lies over it, and its pixels (most of the
+  // screen) skip the depth test and write.
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  groupDraw(background, true, false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
   groupDraw(opaque, true, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

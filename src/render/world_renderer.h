@@ -77,7 +77,7 @@ class WorldRenderer {
   std::vector<Instance> scratch_;
   // Lists rebuilt every frame, kept to reuse their memory.
   std::vector<RenderCamera*> cams_;
-  std::vector<Item> opaque_, outlined_, transparent_;
+  std::vector<Item> background_, opaque_, outlined_, transparent_;
   std::vector<std::array<float, 16>> models_;
   ViewVolume frustum_;  // of the camera being drawn
   std::vector<SpriteRenderer*> spriteList_;
