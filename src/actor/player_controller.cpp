@@ -446,8 +446,8 @@ void PlayerController::Initialize() {
   ChangeCharacterType(CharacterType::Circle);
   InitMeshColors();
 
-  // 8. A blank nickname hides the plate for the whole life.
-  if (IsBlankName(playerName)) {
+  // 8. A blank nickname hides a bot's plate for the whole life (the player's says "YOU").
+  if (bot && IsBlankName(playerName)) {
     SetPartActive(infoCanvas->owner(), false);
     isInfoCanvasEnabled = false;
   }
@@ -673,7 +673,11 @@ void PlayerController::AiSpawnAgain() {
   if (MatchEvents* ev = MatchEvents::instance) ev->Respawn(this);
 }
 
-void PlayerController::ChangeNickNameText() { nickNameText->text = playerName; }
+void PlayerController::ChangeNickNameText() {
+  // The player without a nickname yet still finds their own monster: the plate says "YOU".
+  MatchHud* hud = playerType == PlayerType::Player && IsBlankName(playerName) ? Hud() : nullptr;
+  nickNameText->text = hud ? hud->OwnNameLabel() : playerName;
+}
 
 SkinnedMeshRenderer* PlayerController::GetCurrentBodyRenderer() const {
   return currentCharacterType == CharacterType::Ghost ? ghostRenderer : monsterRenderer;

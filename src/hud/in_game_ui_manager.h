@@ -149,6 +149,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   // Fill = 1 - remaining / 2.5 (boost) and 1 - remaining / 5 (bomb), kept within 0..1.
   void CheckBoostButtonImageFill(float remaining) override;
   void CheckBombButtonImageFill(float remaining) override;
+  std::string OwnNameLabel() const override { return youText_; }
 
   // ---- Scoreboard and the rules that run with it ----
   void CheckScoreBoard();
