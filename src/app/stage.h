@@ -9,6 +9,7 @@
 //   skins         one bot of every skin type in a row beside the player
 //   bigbot K      a bot of K times the player's mass just below the player
 //   rival K       a bot of K times the player's mass touching the player
+//   crowd         six bots of close masses packed together below the player
 //   die           a bot eats the player (the death burst)
 //   zone          the player stands at the edge of the battle-royale safe area
 #include <string>

@@ -58,7 +58,7 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
     glEnable(GL_SCISSOR_TEST);  // the world's clear stays inside the band
     glScissor(vx, vy, vw, vh);
   }
-  if (!world_->Draw(vw, vh)) {
+  if (!world_->Draw(vw, vh, time)) {
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }

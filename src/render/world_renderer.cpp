@@ -15,6 +15,7 @@
 #include "render/gl.h"
 #include "platform/log.h"
 #include "render/procedural_art.h"
+#include "render/plate_layout.h"
 #include "render/view_volume.h"
 
 namespace mu {
@@ -107,14 +108,14 @@ WorldRenderer::~WorldRenderer() {
   glDeleteProgram(program_);
 }
 
-bool WorldRenderer::Draw(int w, int h) {
+bool WorldRenderer::Draw(int w, int h, float time) {
   ++frame_;
   std::vector<RenderCamera*>& cams = cams_;
   cams.clear();
   for (RenderCamera* c : RenderRegistry::Get().cameras)
     if (c->enabled && c->owner && c->owner->activeInHierarchy()) cams.push_back(c);
   std::sort(cams.begin(), cams.end(), [](RenderCamera* a, RenderCamera* b) { return a->depth < b->depth; });
-  for (RenderCamera* c : cams) DrawCamera(*c, w, h);
+  for (RenderCamera* c : cams) DrawCamera(*c, w, h, time);
   if ((frame_ & 127) == 0) CollectGarbage();
   return !cams.empty();
 }
@@ -193,7 +194,7 @@ void WorldRenderer::DrawInstances(GpuMesh& g, const std::vector<Instance>& inst,
   glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
+void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h, float time) {
   float aspect = static_cast<float>(w) / std::max(1, h);
   SceneObject& o = *cam.owner;
   Vec3 cp = o.transform.position();
@@ -227,7 +228,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   transparent.clear();
   glm::vec3 camPos(cp.x, cp.y, cp.z);
   frustum_ = ViewVolume::From(viewProj_);
-  PrepareTexts(cam, h);
+  PrepareTexts(cam, w, h, time);
   models_.clear();
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
     if (!r->Visible() || r->mesh->indices.empty() || !r->texture.empty()) continue;
@@ -313,12 +314,16 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   glDisable(GL_DEPTH_TEST);
 }
 
-int WorldRenderer::TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
+float WorldRenderer::TextPixelsWanted(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
   Vec3 camPos = cam.owner->transform.position();
   float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cam.owner->transform.rotation() * Vec3{0, 0, 1}));
   float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
                                      : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
-  return SnapTextPixels(t.fontSize * pxPerUnit);
+  return t.fontSize * pxPerUnit;
+}
+
+int WorldRenderer::TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
+  return SnapTextPixels(TextPixelsWanted(t, cam, pos, h));
 }
 
 bool WorldRenderer::TextInView(const TextRenderer& t, Vec3 pos) const {
@@ -326,15 +331,42 @@ bool WorldRenderer::TextInView(const TextRenderer& t, Vec3 pos) const {
   return frustum_.Sees(pos, t.fontSize * (4 + 0.6f * static_cast<float>(t.text.size())));
 }
 
-void WorldRenderer::PrepareTexts(const RenderCamera& cam, int h) {
+void WorldRenderer::PrepareTexts(const RenderCamera& cam, int w, int h, float time) {
   // Lays the world texts out before anything of the frame is drawn, so new glyphs reach the atlas
-  // texture while no draw uses it yet.
+  // texture while no draw uses it yet; and finds where plates would cover each other.
+  plateTexts_.clear();
+  plateBoxes_.clear();
+  plateAt_.clear();
+  const glm::mat4 vp = glm::make_mat4(viewProj_);
   for (TextRenderer* t : RenderRegistry::Get().texts) {
     if (!t->Visible()) continue;
     Vec3 pos = t->owner->transform.position() + t->offset;
     if (!TextInView(*t, pos)) continue;
-    fonts_.LayoutText(t->font, TextPixels(*t, cam, pos, h), t->text, 0, 1, 0.5f, layout_);
+    int px = TextPixels(*t, cam, pos, h);
+    fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
+    glm::vec4 clip = vp * glm::vec4(pos.x, pos.y, pos.z, 1);
+    if (clip.w <= 1e-4f) continue;
+    float sx = (clip.x / clip.w * 0.5f + 0.5f) * w, sy = (clip.y / clip.w * 0.5f + 0.5f) * h;
+    // The glyphs' pixels to the screen's: the ladder's size is scaled to the exact one.
+    float k = TextPixelsWanted(*t, cam, pos, h) / static_cast<float>(px);
+    float half = 0.5f * layout_.width * k, tall = layout_.height * k;
+    // Room for the flag left of the name.
+    plateBoxes_.push_back({sx - half - 2.2f * tall, sy - 0.5f * tall, sx + half, sy + 0.5f * tall, t->fontSize});
+    plateTexts_.push_back(t);
+    plateAt_.push_back({pos, 0.5f * layout_.width * t->fontSize / static_cast<float>(px)});
   }
+  // Plates ease in and out (a crowd moving past does not flicker).
+  std::vector<bool> shown = PlatesShown(plateBoxes_);
+  float dt = lastTime_ < 0 ? 1.f : std::clamp(time - lastTime_, 0.f, 0.25f);
+  lastTime_ = time;
+  plateAlphaByOwner_.clear();
+  for (size_t i = 0; i < plateTexts_.size(); ++i) {
+    auto [it, fresh] = plateAlpha_.try_emplace(plateTexts_[i], 1.f);
+    float goal = shown[i] ? 1.f : kFadedPlateAlpha;
+    it->second = fresh ? goal : it->second + (goal - it->second) * std::min(1.f, dt * 10.f);
+    plateAlphaByOwner_[plateTexts_[i]->owner] = {it->second, i};
+  }
+  if (plateAlpha_.size() > 4 * plateTexts_.size() + 64) plateAlpha_.clear();  // plates long gone
 }
 
 void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h) {
@@ -365,6 +397,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // Sprites by sorting layer, then order.
   std::vector<SpriteRenderer*>& sprites = spriteList_;
   sprites.clear();
+  plateSprites_.clear();
   for (SpriteRenderer* s : RenderRegistry::Get().sprites) {
     if (!s->Visible()) continue;
     const Transform& t = s->owner->transform;
@@ -382,7 +415,18 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     Vec3 ax = q * Vec3{s->size.x * 0.5f * sc.x, 0, 0};
     Vec3 ay = q * Vec3{0, s->size.y * 0.5f * sc.y, 0};
     const AtlasRegion* reg = spriteRegionOf(s->sprite);
-    if (reg) quad(t.position(), ax, ay, *reg, s->color, 0, s->flipX, s->flipY);
+    Color c = s->color;
+    // A flag belongs to its name plate: drawn with it over the bodies, and fading with it.
+    if (auto it = plateAlphaByOwner_.find(s->owner->parent()); it != plateAlphaByOwner_.end()) {
+      c.a *= it->second.alpha;
+      // Just left of the name as it is laid out (names differ in width from font to font).
+      const PlateAt& plate = plateAt_[it->second.plate];
+      const TextRenderer& text = *plateTexts_[it->second.plate];
+      Vec3 at = plate.pos - right * (plate.halfWidth + 0.3f * text.fontSize + ax.Length());
+      if (reg) plateSprites_.push_back({at, ax, ay, reg, c, s->flipX, s->flipY});
+      continue;
+    }
+    if (reg) quad(t.position(), ax, ay, *reg, c, 0, s->flipX, s->flipY);
   }
 
   // Pictures on four-corner meshes (eye masks), over the bodies they lie on.
@@ -455,6 +499,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // World texts (name plates) go over the bodies, like the names in the arena should.
   batch_.Flush();
   glDisable(GL_DEPTH_TEST);
+  for (const PlateSprite& f : plateSprites_) quad(f.at, f.ax, f.ay, *f.region, f.color, 0, f.flipX, f.flipY);
   for (TextRenderer* t : RenderRegistry::Get().texts) {
     if (!t->Visible()) continue;
     Vec3 pos = t->owner->transform.position() + t->offset;
@@ -462,6 +507,8 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     int px = TextPixels(*t, cam, pos, h);
     fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
     float unit = t->fontSize / px;  // world units per glyph pixel
+    auto faded = plateAlpha_.find(t);
+    float alpha = faded == plateAlpha_.end() ? 1.f : faded->second;
     Vec3 rx = t->billboard ? right : t->owner->transform.rotation() * Vec3{1, 0, 0};
     Vec3 ry = t->billboard ? up : t->owner->transform.rotation() * Vec3{0, 1, 0};
     auto emit = [&](Color col, float ox, float oy) {
@@ -470,6 +517,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
         float gy = layout_.height * 0.5f - g.y - g.glyph->h * 0.5f + oy;
         Vec3 c = pos + rx * (gx * unit) + ry * (gy * unit);
         Color gc = g.glyph->colour ? Color{1, 1, 1, col.a} : col;
+        gc.a *= alpha;
         quad(c, rx * (g.glyph->w * 0.5f * unit), ry * (g.glyph->h * 0.5f * unit), g.glyph->region, gc, 1);
       }
     };
