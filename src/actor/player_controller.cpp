@@ -1,11 +1,14 @@
 #include "actor/player_controller.h"
 
+#include "actor/monster_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
+#include "actor/monster_art.h"
 #include "ai/ai_controller.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
@@ -572,11 +575,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     Move({1, 1, 1});
     isGhostEndAnim = false;
     ghostTimer = config_.ghostTime;
-    premiumParticleGO->transform.SetLocalPosition({0, 0, -3});
-    specialParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
-    specialParticleGO->transform.SetLocalScale({3.4f, 3.5f, 3.2f});
-    countryParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
-    countryParticleGO->transform.SetLocalScale({3.1f, 3.2f, 2.9f});
+    monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, true);
     SetBoundsPosX(config_.ghostBoundsPosX);
     if (infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
     CheckShadow();
@@ -589,11 +588,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     isGhostEndAnim = false;
     isSlowMove = false;
     slowMoveTimer = 0;
-    premiumParticleGO->transform.SetLocalPosition({0, 0, -6});
-    specialParticleGO->transform.SetLocalPosition({0, 0, -6});
-    specialParticleGO->transform.SetLocalScale({3.3f, 3.3f, 3.3f});
-    countryParticleGO->transform.SetLocalPosition({0, 0, -6});
-    countryParticleGO->transform.SetLocalScale({3, 3, 3});
+    monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, false);
     SetBoundsPosX(config_.circleBoundsPosX);
     CheckInfo();
   }

@@ -454,18 +454,21 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     batch_.Quad(p, uv, Color{mc.r * r->tint.r, mc.g * r->tint.g, mc.b * r->tint.b, mc.a * r->tint.a}, 0);
   }
 
-  // Particles: camera-facing quads, fading and shrinking with age.
+  // Particles: camera-facing quads, fading and shrinking with age. A system simulated in its
+  // owner's space moves, turns and scales with the owner (a monster's aura grows with it).
   for (ParticleSystem* ps : RenderRegistry::Get().particles) {
-    if (!ps->renderer.enabled || ps->particles().empty()) continue;
+    if (!ps->renderer.enabled || ps->particles().empty() || !ps->owner->activeInHierarchy()) continue;
     AtlasRegion reg = regionOf(ps->renderer.sprite);
     Color tint = ps->renderer.material ? ps->renderer.material->color : Color::White();
-    Vec3 origin = ps->worldSpace ? Vec3{} : ps->owner->transform.position();
+    const Transform& ot = ps->owner->transform;
+    float scale = ps->worldSpace ? 1.f : MaxAxis(ot.lossyScale());
     for (const ParticleSystem::Particle& p : ps->particles()) {
       float life = Clamp01(p.age / std::max(1e-3f, p.lifetime));
-      float size = p.size * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
-      if (!frustum_.Sees(origin + p.position, size * 1.4143f)) continue;
+      float size = p.size * scale * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
+      Vec3 at = ps->worldSpace ? p.position : ot.TransformPoint(p.position);
+      if (!frustum_.Sees(at, size * 1.4143f)) continue;
       Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * (ps->fadeOut ? 1 - life : 1)};
-      quad(origin + p.position, right * size, up * size, reg, c, 0);
+      quad(at, right * size, up * size, reg, c, 0);
     }
   }
 
