@@ -31,6 +31,8 @@
 
 namespace mu {
 
+class SafeAreaSetter;
+
 class GameManager;
 class Localization;
 class PlayerController;
@@ -221,6 +223,8 @@ class InGameUIManager : public SceneObject, public MatchHud {
   void PlaceOnMiniMap(UIImage* image, Vec2 min, Vec2 max);
 
   std::unique_ptr<UICanvas> ownCanvas_;
+  // Keeps the HUD (the pause button, the scoreboard, the controls) clear of a notch.
+  std::unique_ptr<SafeAreaSetter> safeArea_;
   UICanvas* canvas_ = nullptr;
   RoutineHandle closingRoutine_;
   RoutineHandle notificationRoutine_;
