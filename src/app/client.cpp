@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "app/frame_pacer.h"
@@ -157,7 +159,7 @@ int RunClient(const AppOptions& o) {
   const double target = 1.0 / std::max(1, host.context->targetFrameRate);
   FramePacer pacer(
       target, [&] { return SDL_GetPerformanceCounter() / freq; },
-      [](double s) { SDL_Delay(static_cast<Uint32>(s * 1000)); });
+      [](double s) { std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(s * 1e6))); });
   // --pace-report: the spacing of the paced frames (the time between two frame starts).
   std::vector<double> intervalMs;
   Uint64 lastStart = 0;
