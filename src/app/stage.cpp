@@ -53,7 +53,9 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
   } else if (what == "ghost") {
     p->ChangeCharacterType(CharacterType::Ghost);
   } else if (what == "bomb") {
+    // Dropped where the player is, and the player steps aside so it shows.
     p->ThrowBomb();
+    p->transform.SetPosition({at.x + 7 * p->GetCellSize(), at.y, 0});
   } else if (what == "skins") {
     const Catalogue& cat = world.catalogue;
     float cell = p->GetCellSize();
@@ -65,7 +67,7 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
       b.ChangeSkin(item->itemSkinSprite, type, item->eyeMask);
       b.SetActive(false);
       PlaceBot(b, p->currentMass, {});
-      b.transform.SetPosition({at.x + (t % 4 - 1.5f) * 9 * cell * 2, at.y + (t < 4 ? 7.f : -7.f) * cell * 2, 0});
+      b.transform.SetPosition({at.x + (t % 4 - 1.5f) * 9 * cell * 2, at.y - (t < 4 ? 6.f : 13.f) * cell * 2, 0});
     }
   } else if (what == "bigbot" || what == "rival") {
     PlayerController& b = *gm.playerList[1];
