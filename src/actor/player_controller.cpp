@@ -670,8 +670,10 @@ void PlayerController::AiSpawnAgain() {
 
 void PlayerController::ChangeNickNameText() {
   // The player without a nickname yet still finds their own monster: the plate says "YOU".
+  // (Assigned, not built in a temporary: a respawn reuses the label's memory.)
   MatchHud* hud = playerType == PlayerType::Player && IsBlankName(playerName) ? Hud() : nullptr;
-  nickNameText->text = hud ? hud->OwnNameLabel() : playerName;
+  if (hud) nickNameText->text = hud->OwnNameLabel();
+  else nickNameText->text = playerName;
 }
 
 SkinnedMeshRenderer* PlayerController::GetCurrentBodyRenderer() const {
