@@ -174,6 +174,10 @@ WorldRenderer::GpuMesh& WorldRenderer::Upload(Mesh& mesh) {
   g.centre[0] = c.x;
   g.centre[1] = c.y;
   g.centre[2] = c.z;
+  g.lo[0] = lo.x;
+  g.lo[1] = lo.y;
+  g.hi[0] = hi.x;
+  g.hi[1] = hi.y;
   g.radius = std::sqrt(r2);
   return g;
 }
@@ -201,13 +205,6 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h, float time) {
   std::array<float, 16> vp = ViewProjectionOf(cam, aspect);
   std::memcpy(viewProj_, vp.data(), sizeof viewProj_);
 
-  if (cam.clearColor) {
-    Color b = cam.backgroundColor;
-    glClearColor(b.r, b.g, b.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -291,14 +288,31 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h, float time) {
       i = j;
     }
   };
+  // Clearing is a fill of every pixel for a software driver. Where the floor and the water cover
+  // the whole view nothing is cleared: they are drawn over every pixel first, writing their depth
+  // without testing it, which leaves the depth buffer as a clear to the floor would. Otherwise
+  // the buffers are cleared and the floor draws without depth (everything else lies over it).
+  const bool covered = BackgroundCoversView(background);
+  if (!covered) {
+    if (cam.clearColor) {
+      Color b = cam.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+  }
   glDisable(GL_BLEND);
-  // The floor first, without depth: everything else lies over it, and its pixels (most of the
-  // screen) skip the depth test and write.
-  glDisable(GL_DEPTH_TEST);
-  glDepthMask(GL_FALSE);
+  if (covered) {
+    glDepthFunc(GL_ALWAYS);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
   groupDraw(background, true, false);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   groupDraw(opaque, true, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -320,6 +334,40 @@ float WorldRenderer::TextPixelsWanted(const TextRenderer& t, const RenderCamera&
   float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
                                      : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
   return t.fontSize * pxPerUnit;
+}
+
+bool WorldRenderer::BackgroundCoversView(const std::vector<Item>& background) const {
+  // The union of the background's rectangles is taken as their outer rectangle (the floor fills
+  // the water's ring). The view's footprint on that plane is the four corner rays' hits, a convex
+  // quad: covered when all four hit in front of the camera, before the far plane, inside it.
+  if (background.empty()) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, z = 0;
+  for (const Item& it : background) {
+    const float* m = models_[it.model].data();
+    // Only flat, unturned rectangles (no rotation or shear in the model's xy).
+    if (std::fabs(m[1]) > 1e-4f || std::fabs(m[4]) > 1e-4f || std::fabs(m[2]) > 1e-4f || std::fabs(m[6]) > 1e-4f)
+      return false;
+    float ax = m[12] + m[0] * it.g->lo[0], bx = m[12] + m[0] * it.g->hi[0];
+    float ay = m[13] + m[5] * it.g->lo[1], by = m[13] + m[5] * it.g->hi[1];
+    x0 = std::min({x0, ax, bx});
+    x1 = std::max({x1, ax, bx});
+    y0 = std::min({y0, ay, by});
+    y1 = std::max({y1, ay, by});
+    z = std::max(z, m[14]);  // the farthest layer: rays reach it last
+  }
+  const glm::mat4 vp = glm::make_mat4(viewProj_);
+  const glm::mat4 inv = glm::inverse(vp);
+  for (float cx : {-1.f, 1.f})
+    for (float cy : {-1.f, 1.f}) {
+      glm::vec4 n = inv * glm::vec4(cx, cy, -1, 1), f = inv * glm::vec4(cx, cy, 1, 1);
+      glm::vec3 a = glm::vec3(n) / n.w, b = glm::vec3(f) / f.w;
+      if (std::fabs(b.z - a.z) < 1e-6f) return false;
+      float t = (z - a.z) / (b.z - a.z);
+      if (t <= 0 || t >= 1) return false;  // behind the camera or beyond the far plane
+      glm::vec3 hit = a + (b - a) * t;
+      if (hit.x < x0 || hit.x > x1 || hit.y < y0 || hit.y > y1) return false;
+    }
+  return true;
 }
 
 int WorldRenderer::TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {

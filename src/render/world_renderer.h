@@ -48,6 +48,7 @@ class WorldRenderer {
     int64_t lastUsed = 0;
     float centre[3] = {0, 0, 0};  // a sphere round the vertices, in the mesh's own units
     float radius = 0;
+    float lo[2] = {0, 0}, hi[2] = {0, 0};  // the vertices' box in the mesh's own x and y
   };
   struct Instance {
     float m[16];
@@ -67,6 +68,8 @@ class WorldRenderer {
   float TextPixelsWanted(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const;
   int TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const;
   bool TextInView(const TextRenderer& t, Vec3 pos) const;
+  // Whether the background meshes (the floor and the water) cover every pixel of the view.
+  bool BackgroundCoversView(const std::vector<Item>& background) const;
   void PrepareTexts(const RenderCamera& cam, int w, int h, float time);
   void CollectGarbage();
 
