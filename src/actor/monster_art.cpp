@@ -1,5 +1,8 @@
 #include "actor/monster_art.h"
 
+#include "platform/render_particles.h"
+#include "platform/scene_object.h"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -157,6 +160,54 @@ Mesh FaceQuad(float side) {
   Mesh m = Mesh::Quad({side, side});
   m.name = "FaceQuad";
   return m;
+}
+
+void SetUpPremiumParticle(ParticleSystem& ps) {
+  ps.renderer.sprite = "fx/spark";
+  ps.burstCount = 14;
+  ps.startLifetime = 0.9f;
+  ps.startSpeed = 4.5f;  // out of the body's outline while they are bright
+  ps.startSize = 1.2f;
+  ps.shrink = false;
+  ps.worldSpace = false;
+}
+
+void SetUpSpecialParticle(ParticleSystem& ps) {
+  ps.renderer.sprite = "fx/soft_dot";
+  ps.looping = true;
+  ps.rateOverTime = 30;
+  ps.burstCount = 0;
+  ps.startLifetime = 0.8f;
+  ps.startSpeed = 3.2f;
+  ps.startSize = 0.9f;
+  ps.shrink = false;
+  ps.worldSpace = false;
+}
+
+void SetUpCountryParticle(ParticleSystem& ps) {
+  ps.renderer.sprite = "fx/spark";
+  ps.looping = true;
+  ps.rateOverTime = 10;
+  ps.burstCount = 0;
+  ps.startLifetime = 1.0f;
+  ps.startSpeed = 2.6f;
+  ps.startSize = 0.9f;
+  ps.shrink = false;
+  ps.startColor = Color{1.f, 0.94f, 0.7f, 0.9f};
+  ps.worldSpace = false;
+}
+
+void PlaceSkinParticles(SceneObject& premium, SceneObject& special, SceneObject& country, bool ghost) {
+  // At the body's middle height (the dome is kDomeHeight x 2.5 high at scale 1): what leaves the
+  // outline shows round the body, what rises shows over it. The scales spread them to the body's
+  // size.
+  const float z = ghost ? -1.2f : -1.0f;
+  premium.transform.SetLocalPosition({0, 0, z});
+  premium.transform.SetLocalScale({2, 2, 2});
+  special.transform.SetLocalPosition({0, 0, z});
+  special.transform.SetLocalScale(ghost ? Vec3{3.4f, 3.5f, 3.2f} : Vec3{3.3f, 3.3f, 3.3f});
+  country.transform.SetLocalPosition({0, 0, z});
+  country.transform.SetLocalScale(ghost ? Vec3{3.1f, 3.2f, 2.9f} : Vec3{3, 3, 3});
 }
 
 }  // namespace mu::monster_art

@@ -5,6 +5,11 @@
 // Body meshes come white; the monster paints them from the game manager's colour tables.
 #include "platform/render_components.h"
 
+namespace mu {
+class ParticleSystem;
+class SceneObject;
+}  // namespace mu
+
 namespace mu::monster_art {
 
 // A plump rounded body of the given radius in the arena plane: a dome towards the camera, a little
@@ -18,6 +23,17 @@ Mesh Crown();
 Mesh BombCore();
 // A square face of the given side in the local x/y plane, facing -z (the eye mask's picture).
 Mesh FaceQuad(float side);
+
+// The skin particles, for the arena and the menus' preview alike. Each system lives in its
+// owner's space (it moves, turns and scales with the monster); PlaceSkinParticles puts the three
+// owners round a body of the given kind (the ghost's is longer and flatter).
+// Premium: a burst of gold-white stars out of the body, replayed by the monster every few seconds.
+void SetUpPremiumParticle(ParticleSystem& ps);
+// Special: a soft glow of motes round the body in the skin's colour, all the time.
+void SetUpSpecialParticle(ParticleSystem& ps);
+// Country: a few warm sparkles rising off the body, all the time.
+void SetUpCountryParticle(ParticleSystem& ps);
+void PlaceSkinParticles(SceneObject& premium, SceneObject& special, SceneObject& country, bool ghost);
 
 // Lowest point of the body towards the camera (local z of the dome's top) per unit of radius: the
 // eye and mask pictures sit just above it.

@@ -1,11 +1,14 @@
 #include "actor/player_controller.h"
 
+#include "actor/monster_art.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
+#include "actor/monster_art.h"
 #include "ai/ai_controller.h"
 #include "core/farm_manager.h"
 #include "core/game_manager.h"
@@ -446,8 +449,8 @@ void PlayerController::Initialize() {
   ChangeCharacterType(CharacterType::Circle);
   InitMeshColors();
 
-  // 8. A blank nickname hides the plate for the whole life.
-  if (IsBlankName(playerName)) {
+  // 8. A blank nickname hides a bot's plate for the whole life (the player's says "YOU").
+  if (bot && IsBlankName(playerName)) {
     SetPartActive(infoCanvas->owner(), false);
     isInfoCanvasEnabled = false;
   }
@@ -572,11 +575,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     Move({1, 1, 1});
     isGhostEndAnim = false;
     ghostTimer = config_.ghostTime;
-    premiumParticleGO->transform.SetLocalPosition({0, 0, -3});
-    specialParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
-    specialParticleGO->transform.SetLocalScale({3.4f, 3.5f, 3.2f});
-    countryParticleGO->transform.SetLocalPosition({0, 0, -5.5f});
-    countryParticleGO->transform.SetLocalScale({3.1f, 3.2f, 2.9f});
+    monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, true);
     SetBoundsPosX(config_.ghostBoundsPosX);
     if (infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
     CheckShadow();
@@ -589,11 +588,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     isGhostEndAnim = false;
     isSlowMove = false;
     slowMoveTimer = 0;
-    premiumParticleGO->transform.SetLocalPosition({0, 0, -6});
-    specialParticleGO->transform.SetLocalPosition({0, 0, -6});
-    specialParticleGO->transform.SetLocalScale({3.3f, 3.3f, 3.3f});
-    countryParticleGO->transform.SetLocalPosition({0, 0, -6});
-    countryParticleGO->transform.SetLocalScale({3, 3, 3});
+    monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, false);
     SetBoundsPosX(config_.circleBoundsPosX);
     CheckInfo();
   }
@@ -673,7 +668,13 @@ void PlayerController::AiSpawnAgain() {
   if (MatchEvents* ev = MatchEvents::instance) ev->Respawn(this);
 }
 
-void PlayerController::ChangeNickNameText() { nickNameText->text = playerName; }
+void PlayerController::ChangeNickNameText() {
+  // The player without a nickname yet still finds their own monster: the plate says "YOU".
+  // (Assigned, not built in a temporary: a respawn reuses the label's memory.)
+  MatchHud* hud = playerType == PlayerType::Player && IsBlankName(playerName) ? Hud() : nullptr;
+  if (hud) nickNameText->text = hud->OwnNameLabel();
+  else nickNameText->text = playerName;
+}
 
 SkinnedMeshRenderer* PlayerController::GetCurrentBodyRenderer() const {
   return currentCharacterType == CharacterType::Ghost ? ghostRenderer : monsterRenderer;

@@ -106,32 +106,14 @@ void PlayerController::AttachRenderers() {
   bombRingRenderer->size = {2 * config_.bombRadius, 2 * config_.bombRadius};
   bombRingRenderer->color = Rgb(255, 60, 40, 0.8f);
 
-  // Skin particles: premium stars, a special aura, country confetti.
+  // Skin particles: premium stars, a special aura, country sparkles.
   premiumParticle = Own<ParticleSystem>(premiumParticleGO, 24);
-  premiumParticle->renderer.sprite = "fx/spark";
-  premiumParticle->burstCount = 10;
-  premiumParticle->startLifetime = 1.2f;
-  premiumParticle->startSpeed = 2.2f;
-  premiumParticle->startSize = 1.1f;
-  premiumParticle->worldSpace = false;
+  monster_art::SetUpPremiumParticle(*premiumParticle);
   specialParticle = Own<ParticleSystem>(specialParticleGO, 40);
-  specialParticle->looping = true;
-  specialParticle->rateOverTime = 14;
-  specialParticle->burstCount = 0;
-  specialParticle->startLifetime = 1.1f;
-  specialParticle->startSpeed = 1.6f;
-  specialParticle->startSize = 1.6f;
-  specialParticle->worldSpace = false;
+  monster_art::SetUpSpecialParticle(*specialParticle);
   countryParticle = Own<ParticleSystem>(countryParticleGO, 30);
-  countryParticle->renderer.sprite = "fx/spark";
-  countryParticle->looping = true;
-  countryParticle->rateOverTime = 6;
-  countryParticle->burstCount = 0;
-  countryParticle->startLifetime = 1.2f;
-  countryParticle->startSpeed = 1.4f;
-  countryParticle->startSize = 0.7f;
-  countryParticle->startColor = Rgb(255, 240, 180, 0.85f);
-  countryParticle->worldSpace = false;
+  monster_art::SetUpCountryParticle(*countryParticle);
+  monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, false);
 
   // Eat particles: a small pop of crumbs in the food's colour.
   for (SceneObject* p : eatParticleGOs) {
@@ -243,6 +225,8 @@ void PlayerController::SetSkinType() {
       break;
     case SkinType::Special:
       specialParticle->startColor = GameManager::GetSpecialParticleColor(c);
+      // Like the premium stars: strong enough to read over the grass.
+      specialParticle->startColor.a = std::max(specialParticle->startColor.a * 1.6f, 0.6f);
       SetPartActive(specialParticleGO, true);
       specialParticle->Play();
       break;

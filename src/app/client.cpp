@@ -5,7 +5,9 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 #include "app/frame_pacer.h"
@@ -84,6 +86,12 @@ Vec2 HeldSteering() {
   return d;
 }
 
+double Mean(const std::vector<double>& v) {
+  double sum = 0;
+  for (double x : v) sum += x;
+  return v.empty() ? 0 : sum / v.size();
+}
+
 double Percentile(std::vector<double> v, double p) {
   if (v.empty()) return 0;
   std::sort(v.begin(), v.end());
@@ -143,13 +151,15 @@ int RunClient(const AppOptions& o) {
   const bool vsync = !bench && SDL_GL_GetSwapInterval() != 0;
   const int warmup = 30;
   std::vector<double> frameMs;
-  int benchDrawCalls = 0;
+  // Where a benchmarked frame goes: the game's update, handing the draw to GL, waiting for GL.
+  std::vector<double> eventsMs, updateMs, submitMs, finishMs, swapMs;
+  int benchDrawCalls = 0, benchUploadFrames = 0;
   const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
   Uint64 last = SDL_GetPerformanceCounter();
   const double target = 1.0 / std::max(1, host.context->targetFrameRate);
   FramePacer pacer(
       target, [&] { return SDL_GetPerformanceCounter() / freq; },
-      [](double s) { SDL_Delay(static_cast<Uint32>(s * 1000)); });
+      [](double s) { std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(s * 1e6))); });
   // --pace-report: the spacing of the paced frames (the time between two frame starts).
   std::vector<double> intervalMs;
   Uint64 lastStart = 0;
@@ -198,33 +208,47 @@ int RunClient(const AppOptions& o) {
       if (host.canvas->WantsTextInput()) SDL_StartTextInput();
       else SDL_StopTextInput();
     }
+    Uint64 beforeUpdate = SDL_GetPerformanceCounter();
     host.Frame(bench ? target : dt);
     window.DrawableSize(w, h);
+    Uint64 beforeDraw = SDL_GetPerformanceCounter();
     renderer.DrawFrame(w, h, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
     if (!o.screenshot.empty() && host.context->engine->time.realtimeSinceStartup >= o.after) {
       code = renderer.SaveScreenshot(o.screenshot, w, h) ? 0 : 1;
       running = false;
     }
     if (bench) {
+      Uint64 beforeFinish = SDL_GetPerformanceCounter();
       glFinish();
-      double ms = (SDL_GetPerformanceCounter() - start) * 1000.0 / freq;
+      Uint64 end = SDL_GetPerformanceCounter();
+      double ms = (end - start) * 1000.0 / freq;
       // With a script that starts a match, only the match's frames count.
       bool measuring = frame >= warmup && (!host.script || !host.context->currentStateName ||
                                            host.context->currentStateName() == "Game");
       if (measuring) {
         frameMs.push_back(ms);
+        eventsMs.push_back((beforeUpdate - start) * 1000.0 / freq);
+        updateMs.push_back((beforeDraw - beforeUpdate) * 1000.0 / freq);
+        submitMs.push_back((beforeFinish - beforeDraw) * 1000.0 / freq);
+        finishMs.push_back((end - beforeFinish) * 1000.0 / freq);
         benchDrawCalls = std::max(benchDrawCalls, renderer.drawCalls());
+        benchUploadFrames += renderer.textureUploads() > 0;
       }
       if (static_cast<int>(frameMs.size()) >= o.benchFrames) running = false;
     }
+    Uint64 beforeSwap = SDL_GetPerformanceCounter();
     window.Swap();
+    if (bench && !frameMs.empty() && swapMs.size() < frameMs.size())
+      swapMs.push_back((SDL_GetPerformanceCounter() - beforeSwap) * 1000.0 / freq);
     ++frame;
     if (host.Done()) running = false;
     if (!bench && !vsync) pacer.Wait();
   }
   if (bench) {
-    std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"draw_calls\":%d}\n", frameMs.size(),
-                Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), benchDrawCalls);
+    std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"frame_ms_mean\":%.3f,\"draw_calls\":%d,"
+                "\"events_ms_mean\":%.3f,\"update_ms_mean\":%.3f,\"submit_ms_mean\":%.3f,\"gl_finish_ms_mean\":%.3f,\"swap_ms_mean\":%.3f,\"frames_with_texture_uploads\":%d}\n",
+                frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Mean(frameMs), benchDrawCalls,
+                Mean(eventsMs), Mean(updateMs), Mean(submitMs), Mean(finishMs), Mean(swapMs), benchUploadFrames);
     std::fflush(stdout);
   }
   if (haptics) haptics->player = nullptr;

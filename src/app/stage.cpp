@@ -53,7 +53,9 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
   } else if (what == "ghost") {
     p->ChangeCharacterType(CharacterType::Ghost);
   } else if (what == "bomb") {
+    // Dropped where the player is, and the player steps aside so it shows.
     p->ThrowBomb();
+    p->transform.SetPosition({at.x + 7 * p->GetCellSize(), at.y, 0});
   } else if (what == "skins") {
     const Catalogue& cat = world.catalogue;
     float cell = p->GetCellSize();
@@ -65,7 +67,7 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
       b.ChangeSkin(item->itemSkinSprite, type, item->eyeMask);
       b.SetActive(false);
       PlaceBot(b, p->currentMass, {});
-      b.transform.SetPosition({at.x + (t % 4 - 1.5f) * 9 * cell * 2, at.y + (t < 4 ? 7.f : -7.f) * cell * 2, 0});
+      b.transform.SetPosition({at.x + (t % 4 - 1.5f) * 9 * cell * 2, at.y - (t < 4 ? 6.f : 13.f) * cell * 2, 0});
     }
   } else if (what == "bigbot" || what == "rival") {
     PlayerController& b = *gm.playerList[1];
@@ -73,6 +75,17 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
     float h = p->characterTransform->localScale().y;
     Vec2 where = what == "bigbot" ? Vec2{at.x + 1, at.y - 2 * h - 1} : Vec2{at.x + 5.6f * h, at.y + 1};
     PlaceBot(b, mass, where);
+  } else if (what == "crowd") {
+    // Six bots of close masses packed in two rows below the player: their name plates would
+    // cover each other.
+    float cell = p->GetCellSize();
+    for (int i = 0; i < 6; ++i) {
+      PlayerController& b = *gm.playerList[1 + i];
+      int mass = std::max(50, static_cast<int>((0.8f + 0.05f * static_cast<float>(i)) * static_cast<float>(p->currentMass)));
+      Vec2 where{at.x - 14 * cell + static_cast<float>(i % 3) * 6.5f * cell + static_cast<float>(i / 3) * 3.f * cell,
+                 at.y - 16 * cell + static_cast<float>(i / 3) * 1.5f * cell};
+      PlaceBot(b, mass, where);
+    }
   } else if (what == "die") {
     p->invincible = false;
     p->isHaveShield = false;

@@ -5,10 +5,11 @@
 //   invincible    nothing eats the player
 //   freeze        the bots stop where they are
 //   ghost         the player turns into a ghost
-//   bomb          the player drops a bomb
-//   skins         one bot of every skin type in a row beside the player
+//   bomb          the player drops a bomb and steps aside
+//   skins         one bot of every skin type, two rows of four below the player
 //   bigbot K      a bot of K times the player's mass just below the player
 //   rival K       a bot of K times the player's mass touching the player
+//   crowd         six bots of close masses packed together below the player
 //   die           a bot eats the player (the death burst)
 //   zone          the player stands at the edge of the battle-royale safe area
 #include <string>

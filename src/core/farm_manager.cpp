@@ -209,6 +209,7 @@ void FarmManager::MakeGround() {
     meshes_.push_back(std::make_unique<Mesh>(std::move(quad)));
     materials_.push_back(std::make_unique<RenderMaterial>(RenderMaterial::Plain(partName, color)));
     materials_.back()->unlit = true;
+    materials_.back()->background = true;  // the floor and the water lie under everything else
     meshRenderers_.push_back(std::make_unique<MeshRenderer>(obj.get(), meshes_.back().get(), materials_.back().get()));
     return meshRenderers_.back().get();
   };

@@ -63,6 +63,9 @@ class MatchHud {
   // The player's boost and bomb cool-downs with `remaining` seconds left.
   virtual void CheckBoostButtonImageFill(float remaining) = 0;
   virtual void CheckBombButtonImageFill(float remaining) = 0;
+  // What the player's own name plate says while the player has no nickname yet (the HUD's
+  // localised "YOU").
+  virtual std::string OwnNameLabel() const { return "YOU"; }
 
  protected:
   // What every HUD clears when a match is set up.

@@ -10,6 +10,7 @@
 #include "core/match_events.h"
 #include "hud/hud_widgets.h"
 #include "platform/format.h"
+#include "meta/safe_area_setter.h"
 #include "platform/localization.h"
 #include "platform/log.h"
 #include "platform/physics_collider.h"
@@ -54,12 +55,14 @@ InGameUIManager::InGameUIManager(UICanvas* canvas, const Localization* loc, Play
   }
   canvas_ = canvas;
   BuildViews(canvas);
+  safeArea_ = std::make_unique<SafeAreaSetter>(root, canvas, false);
   CheckLocalizationTextFormat();
   root->SetActive(false);
 }
 
 InGameUIManager::~InGameUIManager() {
   if (instance == this) instance = nullptr;
+  safeArea_.reset();  // before the panel it moves
   // The canvas may outlive the HUD: its widgets go with it.
   if (root && !ownCanvas_)
     if (UIRect* parent = root->parentRect()) parent->DestroyChild(root);

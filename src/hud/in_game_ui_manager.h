@@ -31,6 +31,8 @@
 
 namespace mu {
 
+class SafeAreaSetter;
+
 class GameManager;
 class Localization;
 class PlayerController;
@@ -149,6 +151,7 @@ class InGameUIManager : public SceneObject, public MatchHud {
   // Fill = 1 - remaining / 2.5 (boost) and 1 - remaining / 5 (bomb), kept within 0..1.
   void CheckBoostButtonImageFill(float remaining) override;
   void CheckBombButtonImageFill(float remaining) override;
+  std::string OwnNameLabel() const override { return youText_; }
 
   // ---- Scoreboard and the rules that run with it ----
   void CheckScoreBoard();
@@ -220,6 +223,8 @@ class InGameUIManager : public SceneObject, public MatchHud {
   void PlaceOnMiniMap(UIImage* image, Vec2 min, Vec2 max);
 
   std::unique_ptr<UICanvas> ownCanvas_;
+  // Keeps the HUD (the pause button, the scoreboard, the controls) clear of a notch.
+  std::unique_ptr<SafeAreaSetter> safeArea_;
   UICanvas* canvas_ = nullptr;
   RoutineHandle closingRoutine_;
   RoutineHandle notificationRoutine_;

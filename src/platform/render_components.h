@@ -27,6 +27,7 @@ struct RenderMaterial {
   bool unlit = false;                     // no shading (flags, masks)
   bool transparentOutline = false;        // an outlined material drawn see-through
   float rim = 0;                          // 0..1: a dark rim where the surface turns away (toon edge)
+  bool background = false;                // under everything (the floor): drawn first, no depth test
 
   // The outline colours the modes use.
   static constexpr Color kYellowOutline{1.0f, 0.85f, 0.1f, 1};

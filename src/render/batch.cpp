@@ -27,20 +27,27 @@ void main() {
 }
 )";
 
-// Textures are premultiplied; the vertex colour is straight alpha.
-const char* kFragment = R"(
+// Textures are premultiplied; the vertex colour is straight alpha. Software drivers run both sides
+// of a branch, so one shared atlas gets a program of its own with a single texture fetch.
+const char* kFragmentOneAtlas = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vAtlas;
+uniform sampler2D uSprites;
+out vec4 fragColor;
+void main() { fragColor = texture(uSprites, vUV) * vec4(vColor.rgb * vColor.a, vColor.a); }
+)";
+
+// A separate glyph texture: each vertex says which of the two it samples.
+const char* kFragmentTwoAtlases = R"(
 in vec2 vUV;
 in vec4 vColor;
 in float vAtlas;
 uniform sampler2D uSprites;
 uniform sampler2D uGlyphs;
-uniform float uSeparateGlyphs;
 out vec4 fragColor;
 void main() {
-  // Sprites and glyphs share one atlas in the renderer; the second sampler is for a separate
-  // glyph texture, and only sampled when a vertex asks for it.
-  vec4 t = texture(uSprites, vUV);
-  if (vAtlas > 0.5 && uSeparateGlyphs > 0.5) t = texture(uGlyphs, vUV);
+  vec4 t = vAtlas > 0.5 ? texture(uGlyphs, vUV) : texture(uSprites, vUV);
   fragColor = t * vec4(vColor.rgb * vColor.a, vColor.a);
 }
 )";
@@ -52,11 +59,15 @@ uint32_t Pack(Color c) {
 }  // namespace
 
 Batch::Batch() {
-  program_ = gl::MakeProgram("batch", kVertex, kFragment);
+  program_ = gl::MakeProgram("batch", kVertex, kFragmentOneAtlas);
   uMatrix_ = glGetUniformLocation(program_, "uMatrix");
   glUseProgram(program_);
   glUniform1i(glGetUniformLocation(program_, "uSprites"), 0);
-  glUniform1i(glGetUniformLocation(program_, "uGlyphs"), 1);
+  programTwo_ = gl::MakeProgram("batch-two-atlases", kVertex, kFragmentTwoAtlases);
+  uMatrixTwo_ = glGetUniformLocation(programTwo_, "uMatrix");
+  glUseProgram(programTwo_);
+  glUniform1i(glGetUniformLocation(programTwo_, "uSprites"), 0);
+  glUniform1i(glGetUniformLocation(programTwo_, "uGlyphs"), 1);
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -80,6 +91,7 @@ Batch::~Batch() {
   glDeleteBuffers(1, &vbo_);
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
+  glDeleteProgram(programTwo_);
 }
 
 void Batch::Begin(const float* m, GLuint spriteTexture, GLuint glyphTexture) {
@@ -126,9 +138,9 @@ void Batch::SetScissor(int x, int y, int w, int h) {
 
 void Batch::Flush() {
   if (vertices_.empty()) return;
-  glUseProgram(program_);
-  glUniformMatrix4fv(uMatrix_, 1, GL_FALSE, matrix_);
-  glUniform1f(glGetUniformLocation(program_, "uSeparateGlyphs"), sprites_ != glyphs_ ? 1.f : 0.f);
+  const bool two = sprites_ != glyphs_;
+  glUseProgram(two ? programTwo_ : program_);
+  glUniformMatrix4fv(two ? uMatrixTwo_ : uMatrix_, 1, GL_FALSE, matrix_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sprites_);
   glActiveTexture(GL_TEXTURE1);

@@ -1,7 +1,8 @@
 #pragma once
-// Collects textured, coloured triangles and draws them in as few calls as possible. Two textures
-// are bound at once (the sprite atlas and the glyph atlas) and each vertex says which one it
-// samples, so panels and texts interleave without breaking the batch. A batch ends only when the
+// Collects textured, coloured triangles and draws them in as few calls as possible. Sprites and
+// glyphs share one atlas in the renderer (one texture fetch a pixel); with two textures both are
+// bound at once and each vertex says which one it samples, so panels and texts interleave without
+// breaking the batch. A batch ends only when the
 // matrix or the clip rectangle changes, or the buffer is full.
 #include <GL/glcorearb.h>
 
@@ -41,8 +42,8 @@ class Batch {
 
  private:
   void Push(const Vec3& p, const Vec2& uv, uint32_t rgba, float atlas);
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0;
-  GLint uMatrix_ = -1;
+  GLuint program_ = 0, programTwo_ = 0, vao_ = 0, vbo_ = 0;  // one shared atlas; two textures
+  GLint uMatrix_ = -1, uMatrixTwo_ = -1;
   std::vector<BatchVertex> vertices_;
   float matrix_[16];
   GLuint sprites_ = 0, glyphs_ = 0;

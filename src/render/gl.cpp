@@ -8,6 +8,7 @@ namespace mu::gl {
 
 bool gIsGles = false;
 int gDrawCalls = 0;
+int gTextureUploads = 0;
 
 namespace {
 GLuint Compile(const char* name, GLenum type, const std::string& body) {

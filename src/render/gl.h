@@ -11,6 +11,8 @@ namespace mu::gl {
 extern bool gIsGles;
 // Draw calls issued since the counter was last reset (the frame's batching health).
 extern int gDrawCalls;
+// Texture uploads since the counter was last reset (each one can stall a software driver's frame).
+extern int gTextureUploads;
 
 // Compiles and links a program from shared GLSL bodies; 0 on failure (logged).
 GLuint MakeProgram(const char* name, const std::string& vertexBody, const std::string& fragmentBody);

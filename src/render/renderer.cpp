@@ -1,6 +1,7 @@
 #include "render/renderer.h"
 
 #include <cstring>
+#include <cstdlib>
 
 #include "platform/log.h"
 #include "render/batch.h"
@@ -42,6 +43,7 @@ bool Renderer::HasSprite(const std::string& name) const { return sprites_ && spr
 
 void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   gl::gDrawCalls = 0;
+  gl::gTextureUploads = 0;
   glViewport(0, 0, w, h);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
@@ -59,7 +61,7 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
     glEnable(GL_SCISSOR_TEST);  // the world's clear stays inside the band
     glScissor(vx, vy, vw, vh);
   }
-  if (!world_->Draw(vw, vh)) {
+  if (!world_->Draw(vw, vh, time)) {
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
@@ -70,6 +72,7 @@ void Renderer::DrawFrame(int w, int h, UICanvas* canvas, float time) {
   pictures_->NextFrame();
   if (canvas && canvas->activeInHierarchy()) ui_->Draw(*canvas, time);
   drawCalls_ = gl::gDrawCalls;
+  textureUploads_ = gl::gTextureUploads;
 }
 
 void Renderer::ReadPixels(int w, int h, std::vector<uint8_t>& rgba) const {

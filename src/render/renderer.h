@@ -29,6 +29,8 @@ class Renderer {
   void DrawFrame(int w, int h, UICanvas* canvas, float time);
   // Draw calls of the last frame.
   int drawCalls() const { return drawCalls_; }
+  // Texture uploads of the last frame (new glyphs).
+  int textureUploads() const { return textureUploads_; }
   // The framebuffer as RGBA rows from the top.
   void ReadPixels(int w, int h, std::vector<uint8_t>& rgba) const;
   bool SaveScreenshot(const std::string& path, int w, int h) const;
@@ -45,6 +47,7 @@ class Renderer {
   std::unique_ptr<UIRenderer> ui_;
   std::unique_ptr<WorldRenderer> world_;
   int drawCalls_ = 0;
+  int textureUploads_ = 0;
 };
 
 }  // namespace mu

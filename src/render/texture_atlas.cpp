@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "render/gl.h"
+
 namespace mu {
 
 namespace {
@@ -107,6 +109,7 @@ void TextureAtlas::Upload(const AtlasRegion& r) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, width_);
   glTexSubImage2D(GL_TEXTURE_2D, 0, r.x, r.y, r.w, r.h, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.At(r.x, r.y));
+  ++gl::gTextureUploads;
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
 

@@ -15,6 +15,8 @@
 #include "render/gl.h"
 #include "platform/log.h"
 #include "render/procedural_art.h"
+#include "render/plate_layout.h"
+#include "render/view_volume.h"
 
 namespace mu {
 
@@ -69,6 +71,18 @@ glm::mat4 ModelOf(const SceneObject& o) {
   return glm::scale(m, glm::vec3(s.x, s.y, s.z));
 }
 
+// Glyphs of world texts are drawn at a ladder of pixel sizes (about 10 % apart above 14 px) and
+// scaled to the exact size: a name plate that grows with its monster, or a camera that pulls back,
+// reaches a new size only now and then, and a new size means new glyphs (and a texture upload,
+// which a software driver pays for with a stall).
+int SnapTextPixels(float want) {
+  if (want <= 14) return std::clamp(static_cast<int>(std::lround(want)), 8, 14);
+  float k = std::round(std::log(want / 14.f) / std::log(1.1f));
+  return std::clamp(static_cast<int>(std::lround(14.f * std::pow(1.1f, k))), 14, 160);
+}
+
+float MaxAxis(Vec3 s) { return std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)}); }
+
 }  // namespace
 
 WorldRenderer::WorldRenderer(Batch& batch, TextureAtlas& sprites, TextureAtlas& glyphs, FontCache& fonts)
@@ -94,14 +108,14 @@ WorldRenderer::~WorldRenderer() {
   glDeleteProgram(program_);
 }
 
-bool WorldRenderer::Draw(int w, int h) {
+bool WorldRenderer::Draw(int w, int h, float time) {
   ++frame_;
   std::vector<RenderCamera*>& cams = cams_;
   cams.clear();
   for (RenderCamera* c : RenderRegistry::Get().cameras)
     if (c->enabled && c->owner && c->owner->activeInHierarchy()) cams.push_back(c);
   std::sort(cams.begin(), cams.end(), [](RenderCamera* a, RenderCamera* b) { return a->depth < b->depth; });
-  for (RenderCamera* c : cams) DrawCamera(*c, w, h);
+  for (RenderCamera* c : cams) DrawCamera(*c, w, h, time);
   if ((frame_ & 127) == 0) CollectGarbage();
   return !cams.empty();
 }
@@ -148,6 +162,23 @@ WorldRenderer::GpuMesh& WorldRenderer::Upload(Mesh& mesh) {
   glBindVertexArray(0);
   g.count = static_cast<GLsizei>(mesh.indices.size());
   g.version = mesh.version;
+  // The box's centre and the farthest vertex from it: a loose sphere, fine for culling.
+  Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const Vec3& p : mesh.vertices) {
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+  }
+  Vec3 c = mesh.vertices.empty() ? Vec3{} : (lo + hi) * 0.5f;
+  float r2 = 0;
+  for (const Vec3& p : mesh.vertices) r2 = std::max(r2, (p - c).SqrLength());
+  g.centre[0] = c.x;
+  g.centre[1] = c.y;
+  g.centre[2] = c.z;
+  g.lo[0] = lo.x;
+  g.lo[1] = lo.y;
+  g.hi[0] = hi.x;
+  g.hi[1] = hi.y;
+  g.radius = std::sqrt(r2);
   return g;
 }
 
@@ -167,28 +198,13 @@ void WorldRenderer::DrawInstances(GpuMesh& g, const std::vector<Instance>& inst,
   glBindVertexArray(0);
 }
 
-void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
+void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h, float time) {
   float aspect = static_cast<float>(w) / std::max(1, h);
   SceneObject& o = *cam.owner;
   Vec3 cp = o.transform.position();
-  Quat cq = o.transform.rotation();
-  glm::mat4 world = glm::translate(glm::mat4(1), glm::vec3(cp.x, cp.y, cp.z)) * glm::mat4_cast(glm::quat(cq.w, cq.x, cq.y, cq.z));
-  // The game's cameras look down +Z; GL's look down -Z.
-  glm::mat4 view = glm::scale(glm::mat4(1), glm::vec3(1, 1, -1)) * glm::inverse(world);
-  glm::mat4 proj = cam.orthographic
-                       ? glm::ortho(-cam.orthographicSize * aspect, cam.orthographicSize * aspect, -cam.orthographicSize,
-                                    cam.orthographicSize, cam.nearClip, cam.farClip)
-                       : glm::perspective(glm::radians(cam.fieldOfView), aspect, cam.nearClip, cam.farClip);
-  glm::mat4 vp = proj * view;
-  std::memcpy(viewProj_, glm::value_ptr(vp), sizeof viewProj_);
+  std::array<float, 16> vp = ViewProjectionOf(cam, aspect);
+  std::memcpy(viewProj_, vp.data(), sizeof viewProj_);
 
-  if (cam.clearColor) {
-    Color b = cam.backgroundColor;
-    glClearColor(b.r, b.g, b.b, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  } else {
-    glClear(GL_DEPTH_BUFFER_BIT);
-  }
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDisable(GL_CULL_FACE);
@@ -202,18 +218,35 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   std::vector<Item>& opaque = opaque_;
   std::vector<Item>& outlined = outlined_;
   std::vector<Item>& transparent = transparent_;
+  std::vector<Item>& background = background_;
+  background.clear();
   opaque.clear();
   outlined.clear();
   transparent.clear();
   glm::vec3 camPos(cp.x, cp.y, cp.z);
+  frustum_ = ViewVolume::From(viewProj_);
+  PrepareTexts(cam, w, h, time);
+  models_.clear();
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
     if (!r->Visible() || r->mesh->indices.empty() || !r->texture.empty()) continue;
     const RenderMaterial* m = r->material;
-    float depth = glm::length(glm::vec3(ModelOf(*r->owner)[3]) - camPos);
+    GpuMesh& g = Upload(*r->mesh);
+    glm::mat4 model = ModelOf(*r->owner);
+    glm::vec3 centre = glm::vec3(model * glm::vec4(g.centre[0], g.centre[1], g.centre[2], 1));
+    float reach = g.radius * std::sqrt(std::max({glm::dot(glm::vec3(model[0]), glm::vec3(model[0])),
+                                                 glm::dot(glm::vec3(model[1]), glm::vec3(model[1])),
+                                                 glm::dot(glm::vec3(model[2]), glm::vec3(model[2]))}));
+    if (m && m->kind == RenderMaterial::Kind::Outlined) reach += m->outlineWidth;
+    if (!frustum_.Sees({centre.x, centre.y, centre.z}, reach)) continue;
+    float depth = glm::length(glm::vec3(model[3]) - camPos);
+    auto& stored = models_.emplace_back();
+    std::memcpy(stored.data(), glm::value_ptr(model), sizeof(float) * 16);
+    Item item{r, depth, &g, static_cast<uint32_t>(models_.size() - 1)};
     bool see = (m && m->IsTransparent()) || r->tint.a < 0.999f;
-    if (see) transparent.push_back({r, depth});
-    else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back({r, depth});
-    else opaque.push_back({r, depth});
+    if (m && m->background && !see) background.push_back(item);
+    else if (see) transparent.push_back(item);
+    else if (m && m->kind == RenderMaterial::Kind::Outlined) outlined.push_back(item);
+    else opaque.push_back(item);
   }
   auto key = [](const Item& i) { return std::make_pair(i.r->mesh, i.r->material); };
   auto groupDraw = [&](std::vector<Item>& items, bool sortByKey, bool outlinePass) {
@@ -230,7 +263,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
       while (j < items.size() && key(items[j]) == key(items[i])) {
         MeshRenderer* r = items[j].r;
         Instance in;
-        std::memcpy(in.m, glm::value_ptr(ModelOf(*r->owner)), sizeof in.m);
+        std::memcpy(in.m, models_[items[j].model].data(), sizeof in.m);
         Color mc = r->material ? r->material->color : Color::White();
         in.tint[0] = mc.r * r->tint.r;
         in.tint[1] = mc.g * r->tint.g;
@@ -241,7 +274,7 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
         if (!sortByKey) break;  // back-to-front order is kept one by one
       }
       MeshRenderer* r = items[i].r;
-      GpuMesh& g = Upload(*r->mesh);
+      GpuMesh& g = *items[i].g;
       const RenderMaterial* m = r->material;
       bool unlit = m && m->unlit;
       if (outlinePass || (m && m->kind == RenderMaterial::Kind::Outlined)) {
@@ -255,7 +288,31 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
       i = j;
     }
   };
+  // Clearing is a fill of every pixel for a software driver. Where the floor and the water cover
+  // the whole view nothing is cleared: they are drawn over every pixel first, writing their depth
+  // without testing it, which leaves the depth buffer as a clear to the floor would. Otherwise
+  // the buffers are cleared and the floor draws without depth (everything else lies over it).
+  const bool covered = BackgroundCoversView(background);
+  if (!covered) {
+    if (cam.clearColor) {
+      Color b = cam.backgroundColor;
+      glClearColor(b.r, b.g, b.b, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+      glClear(GL_DEPTH_BUFFER_BIT);
+    }
+  }
   glDisable(GL_BLEND);
+  if (covered) {
+    glDepthFunc(GL_ALWAYS);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+  }
+  groupDraw(background, true, false);
+  glEnable(GL_DEPTH_TEST);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LEQUAL);
   groupDraw(opaque, true, false);
   glEnable(GL_BLEND);
   glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -269,6 +326,95 @@ void WorldRenderer::DrawCamera(RenderCamera& cam, int w, int h) {
   DrawBatchedThings(cam, viewProj_, h);
   glDepthMask(GL_TRUE);
   glDisable(GL_DEPTH_TEST);
+}
+
+float WorldRenderer::TextPixelsWanted(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
+  Vec3 camPos = cam.owner->transform.position();
+  float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cam.owner->transform.rotation() * Vec3{0, 0, 1}));
+  float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
+                                     : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
+  return t.fontSize * pxPerUnit;
+}
+
+bool WorldRenderer::BackgroundCoversView(const std::vector<Item>& background) const {
+  // The union of the background's rectangles is taken as their outer rectangle (the floor fills
+  // the water's ring). The view's footprint on that plane is the four corner rays' hits, a convex
+  // quad: covered when all four hit in front of the camera, before the far plane, inside it.
+  if (background.empty()) return false;
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, z = 0;
+  for (const Item& it : background) {
+    const float* m = models_[it.model].data();
+    // Only flat, unturned rectangles (no rotation or shear in the model's xy).
+    if (std::fabs(m[1]) > 1e-4f || std::fabs(m[4]) > 1e-4f || std::fabs(m[2]) > 1e-4f || std::fabs(m[6]) > 1e-4f)
+      return false;
+    float ax = m[12] + m[0] * it.g->lo[0], bx = m[12] + m[0] * it.g->hi[0];
+    float ay = m[13] + m[5] * it.g->lo[1], by = m[13] + m[5] * it.g->hi[1];
+    x0 = std::min({x0, ax, bx});
+    x1 = std::max({x1, ax, bx});
+    y0 = std::min({y0, ay, by});
+    y1 = std::max({y1, ay, by});
+    z = std::max(z, m[14]);  // the farthest layer: rays reach it last
+  }
+  const glm::mat4 vp = glm::make_mat4(viewProj_);
+  const glm::mat4 inv = glm::inverse(vp);
+  for (float cx : {-1.f, 1.f})
+    for (float cy : {-1.f, 1.f}) {
+      glm::vec4 n = inv * glm::vec4(cx, cy, -1, 1), f = inv * glm::vec4(cx, cy, 1, 1);
+      glm::vec3 a = glm::vec3(n) / n.w, b = glm::vec3(f) / f.w;
+      if (std::fabs(b.z - a.z) < 1e-6f) return false;
+      float t = (z - a.z) / (b.z - a.z);
+      if (t <= 0 || t >= 1) return false;  // behind the camera or beyond the far plane
+      glm::vec3 hit = a + (b - a) * t;
+      if (hit.x < x0 || hit.x > x1 || hit.y < y0 || hit.y > y1) return false;
+    }
+  return true;
+}
+
+int WorldRenderer::TextPixels(const TextRenderer& t, const RenderCamera& cam, Vec3 pos, int h) const {
+  return SnapTextPixels(TextPixelsWanted(t, cam, pos, h));
+}
+
+bool WorldRenderer::TextInView(const TextRenderer& t, Vec3 pos) const {
+  // A plate is at most a couple of dozen letters wide (culled on a generous guess).
+  return frustum_.Sees(pos, t.fontSize * (4 + 0.6f * static_cast<float>(t.text.size())));
+}
+
+void WorldRenderer::PrepareTexts(const RenderCamera& cam, int w, int h, float time) {
+  // Lays the world texts out before anything of the frame is drawn, so new glyphs reach the atlas
+  // texture while no draw uses it yet; and finds where plates would cover each other.
+  plateTexts_.clear();
+  plateBoxes_.clear();
+  plateAt_.clear();
+  const glm::mat4 vp = glm::make_mat4(viewProj_);
+  for (TextRenderer* t : RenderRegistry::Get().texts) {
+    if (!t->Visible()) continue;
+    Vec3 pos = t->owner->transform.position() + t->offset;
+    if (!TextInView(*t, pos)) continue;
+    int px = TextPixels(*t, cam, pos, h);
+    fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
+    glm::vec4 clip = vp * glm::vec4(pos.x, pos.y, pos.z, 1);
+    if (clip.w <= 1e-4f) continue;
+    float sx = (clip.x / clip.w * 0.5f + 0.5f) * w, sy = (clip.y / clip.w * 0.5f + 0.5f) * h;
+    // The glyphs' pixels to the screen's: the ladder's size is scaled to the exact one.
+    float k = TextPixelsWanted(*t, cam, pos, h) / static_cast<float>(px);
+    float half = 0.5f * layout_.width * k, tall = layout_.height * k;
+    // Room for the flag left of the name.
+    plateBoxes_.push_back({sx - half - 2.2f * tall, sy - 0.5f * tall, sx + half, sy + 0.5f * tall, t->fontSize});
+    plateTexts_.push_back(t);
+    plateAt_.push_back({pos, 0.5f * layout_.width * t->fontSize / static_cast<float>(px)});
+  }
+  // Plates ease in and out (a crowd moving past does not flicker).
+  std::vector<bool> shown = PlatesShown(plateBoxes_);
+  float dt = lastTime_ < 0 ? 1.f : std::clamp(time - lastTime_, 0.f, 0.25f);
+  lastTime_ = time;
+  plateAlphaByOwner_.clear();
+  for (size_t i = 0; i < plateTexts_.size(); ++i) {
+    auto [it, fresh] = plateAlpha_.try_emplace(plateTexts_[i], 1.f);
+    float goal = shown[i] ? 1.f : kFadedPlateAlpha;
+    it->second = fresh ? goal : it->second + (goal - it->second) * std::min(1.f, dt * 10.f);
+    plateAlphaByOwner_[plateTexts_[i]->owner] = {it->second, i};
+  }
+  if (plateAlpha_.size() > 4 * plateTexts_.size() + 64) plateAlpha_.clear();  // plates long gone
 }
 
 void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, int h) {
@@ -299,8 +445,13 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // Sprites by sorting layer, then order.
   std::vector<SpriteRenderer*>& sprites = spriteList_;
   sprites.clear();
-  for (SpriteRenderer* s : RenderRegistry::Get().sprites)
-    if (s->Visible()) sprites.push_back(s);
+  plateSprites_.clear();
+  for (SpriteRenderer* s : RenderRegistry::Get().sprites) {
+    if (!s->Visible()) continue;
+    const Transform& t = s->owner->transform;
+    float reach = 0.5f * std::max(std::fabs(s->size.x), std::fabs(s->size.y)) * 1.4143f * MaxAxis(t.lossyScale());
+    if (frustum_.Sees(t.position(), reach)) sprites.push_back(s);
+  }
   std::stable_sort(sprites.begin(), sprites.end(), [](SpriteRenderer* a, SpriteRenderer* b) {
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
     return a->sortingOrder < b->sortingOrder;
@@ -312,7 +463,18 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     Vec3 ax = q * Vec3{s->size.x * 0.5f * sc.x, 0, 0};
     Vec3 ay = q * Vec3{0, s->size.y * 0.5f * sc.y, 0};
     const AtlasRegion* reg = spriteRegionOf(s->sprite);
-    if (reg) quad(t.position(), ax, ay, *reg, s->color, 0, s->flipX, s->flipY);
+    Color c = s->color;
+    // A flag belongs to its name plate: drawn with it over the bodies, and fading with it.
+    if (auto it = plateAlphaByOwner_.find(s->owner->parent()); it != plateAlphaByOwner_.end()) {
+      c.a *= it->second.alpha;
+      // Just left of the name as it is laid out (names differ in width from font to font).
+      const PlateAt& plate = plateAt_[it->second.plate];
+      const TextRenderer& text = *plateTexts_[it->second.plate];
+      Vec3 at = plate.pos - right * (plate.halfWidth + 0.3f * text.fontSize + ax.Length());
+      if (reg) plateSprites_.push_back({at, ax, ay, reg, c, s->flipX, s->flipY});
+      continue;
+    }
+    if (reg) quad(t.position(), ax, ay, *reg, c, 0, s->flipX, s->flipY);
   }
 
   // Pictures on four-corner meshes (eye masks), over the bodies they lie on.
@@ -321,6 +483,12 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     const AtlasRegion* reg = spriteRegionOf(r->texture);
     if (!reg) continue;
     glm::mat4 model = ModelOf(*r->owner);
+    {
+      Vec3 at{model[3].x, model[3].y, model[3].z};
+      float reach = 0;
+      for (const Vec3& v : r->mesh->vertices) reach = std::max(reach, v.Length());
+      if (!frustum_.Sees(at, reach * std::sqrt(glm::dot(glm::vec3(model[0]), glm::vec3(model[0]))) * 2)) continue;
+    }
     Vec3 p[4];
     Vec2 uv[4];
     for (int k = 0; k < 4; ++k) {
@@ -334,17 +502,21 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     batch_.Quad(p, uv, Color{mc.r * r->tint.r, mc.g * r->tint.g, mc.b * r->tint.b, mc.a * r->tint.a}, 0);
   }
 
-  // Particles: camera-facing quads, fading and shrinking with age.
+  // Particles: camera-facing quads, fading and shrinking with age. A system simulated in its
+  // owner's space moves, turns and scales with the owner (a monster's aura grows with it).
   for (ParticleSystem* ps : RenderRegistry::Get().particles) {
-    if (!ps->renderer.enabled || ps->particles().empty()) continue;
+    if (!ps->renderer.enabled || ps->particles().empty() || !ps->owner->activeInHierarchy()) continue;
     AtlasRegion reg = regionOf(ps->renderer.sprite);
     Color tint = ps->renderer.material ? ps->renderer.material->color : Color::White();
-    Vec3 origin = ps->worldSpace ? Vec3{} : ps->owner->transform.position();
+    const Transform& ot = ps->owner->transform;
+    float scale = ps->worldSpace ? 1.f : MaxAxis(ot.lossyScale());
     for (const ParticleSystem::Particle& p : ps->particles()) {
       float life = Clamp01(p.age / std::max(1e-3f, p.lifetime));
-      float size = p.size * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
+      float size = p.size * scale * (ps->shrink ? 1 - life * 0.8f : 1) * 0.5f;
+      Vec3 at = ps->worldSpace ? p.position : ot.TransformPoint(p.position);
+      if (!frustum_.Sees(at, size * 1.4143f)) continue;
       Color c{p.color.r * tint.r, p.color.g * tint.g, p.color.b * tint.b, p.color.a * tint.a * (ps->fadeOut ? 1 - life : 1)};
-      quad(origin + p.position, right * size, up * size, reg, c, 0);
+      quad(at, right * size, up * size, reg, c, 0);
     }
   }
 
@@ -353,7 +525,9 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   for (TrailRenderer* tr : RenderRegistry::Get().trails) {
     if (!tr->Visible()) continue;
     const auto& pts = tr->points();
+    const float halfWidth = std::max(tr->startWidth, tr->endWidth) * 0.5f;
     for (size_t i = 0; i + 1 < pts.size(); ++i) {
+      if (!frustum_.Sees(pts[i].position, halfWidth + Vec3::Distance(pts[i].position, pts[i + 1].position))) continue;
       auto sideAt = [&](size_t k) {
         Vec3 dir = pts[std::min(k + 1, pts.size() - 1)].position - pts[k > 0 ? k - 1 : 0].position;
         Vec3 toCam = camPos - pts[k].position;
@@ -376,15 +550,16 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // World texts (name plates) go over the bodies, like the names in the arena should.
   batch_.Flush();
   glDisable(GL_DEPTH_TEST);
+  for (const PlateSprite& f : plateSprites_) quad(f.at, f.ax, f.ay, *f.region, f.color, 0, f.flipX, f.flipY);
   for (TextRenderer* t : RenderRegistry::Get().texts) {
     if (!t->Visible()) continue;
     Vec3 pos = t->owner->transform.position() + t->offset;
-    float dist = std::max(0.1f, Vec3::Dot(pos - camPos, cq * Vec3{0, 0, 1}));
-    float pxPerUnit = cam.orthographic ? h / (2 * cam.orthographicSize)
-                                       : h / (2 * dist * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
-    int px = std::clamp(static_cast<int>(std::lround(t->fontSize * pxPerUnit)), 8, 160);
+    if (!TextInView(*t, pos)) continue;
+    int px = TextPixels(*t, cam, pos, h);
     fonts_.LayoutText(t->font, px, t->text, 0, 1, 0.5f, layout_);
     float unit = t->fontSize / px;  // world units per glyph pixel
+    auto faded = plateAlpha_.find(t);
+    float alpha = faded == plateAlpha_.end() ? 1.f : faded->second;
     Vec3 rx = t->billboard ? right : t->owner->transform.rotation() * Vec3{1, 0, 0};
     Vec3 ry = t->billboard ? up : t->owner->transform.rotation() * Vec3{0, 1, 0};
     auto emit = [&](Color col, float ox, float oy) {
@@ -393,6 +568,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
         float gy = layout_.height * 0.5f - g.y - g.glyph->h * 0.5f + oy;
         Vec3 c = pos + rx * (gx * unit) + ry * (gy * unit);
         Color gc = g.glyph->colour ? Color{1, 1, 1, col.a} : col;
+        gc.a *= alpha;
         quad(c, rx * (g.glyph->w * 0.5f * unit), ry * (g.glyph->h * 0.5f * unit), g.glyph->region, gc, 1);
       }
     };

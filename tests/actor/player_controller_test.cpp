@@ -226,6 +226,28 @@ TEST_F(PlayerControllerTest, BlankNicknamesHideTheNamePlateForTheLife) {
   }
 }
 
+TEST_F(PlayerControllerTest, ThePlayerWithoutANicknameStillHasANamePlate) {
+  struct LabelHud : testing::RecordingHud {
+    std::string OwnNameLabel() const override { return "TOI"; }
+  } localised;
+  struct Case {
+    const char* nickname;
+    MatchHud* hud;
+    const char* label;
+  } cases[] = {{"", &hud, "YOU"}, {"   ", &hud, "YOU"}, {"", &localised, "TOI"}, {"Munchkin", &localised, "Munchkin"}};
+  for (const Case& c : cases) {
+    prefs.SetString("PlayerNickname", c.nickname);
+    gm.hud = c.hud;
+    PlayerController& p = player();
+    StartLife(p);
+    EXPECT_TRUE(p.infoCanvas->owner()->activeSelf()) << "'" << c.nickname << "'";
+    EXPECT_TRUE(p.isInfoCanvasEnabled) << "'" << c.nickname << "'";
+    EXPECT_EQ(p.nickNameText->text, c.label) << "'" << c.nickname << "'";
+    EXPECT_EQ(p.playerName, c.nickname);  // the profile's nickname itself stays as it is
+  }
+  gm.hud = &hud;
+}
+
 TEST_F(PlayerControllerTest, SpawnPointsKeepClearOfEveryMonster) {
   for (PlayerController* m : gm.playerList) StartLife(*m);
   for (PlayerController* a : gm.playerList)
