@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -60,11 +61,24 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return s;
 }
 
+// The bits of a float (std::bit_cast is newer than the web build's libc++ 13).
+uint32_t BitsOf(float f) {
+  uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float FloatFromBits(uint32_t u) {
+  float f = 0;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
 bool SameBits(Color a, Color b) {
-  return std::bit_cast<uint32_t>(a.r) == std::bit_cast<uint32_t>(b.r) &&
-         std::bit_cast<uint32_t>(a.g) == std::bit_cast<uint32_t>(b.g) &&
-         std::bit_cast<uint32_t>(a.b) == std::bit_cast<uint32_t>(b.b) &&
-         std::bit_cast<uint32_t>(a.a) == std::bit_cast<uint32_t>(b.a);
+  return BitsOf(a.r) == BitsOf(b.r) &&
+         BitsOf(a.g) == BitsOf(b.g) &&
+         BitsOf(a.b) == BitsOf(b.b) &&
+         BitsOf(a.a) == BitsOf(b.a);
 }
 
 // A summary of every entry, to compare whole profiles.
@@ -74,7 +88,7 @@ std::map<std::string, std::string> Snapshot(const PlayerPrefs& p) {
     std::string v = std::to_string(static_cast<int>(e.kind)) + ":";
     if (e.kind == Kind::Int) v += std::to_string(e.intValue);
     if (e.kind == Kind::String) v += e.stringValue;
-    for (float f : e.floats) v += std::to_string(std::bit_cast<uint32_t>(f)) + ",";
+    for (float f : e.floats) v += std::to_string(BitsOf(f)) + ",";
     m[e.key] = v;
   }
   return m;
@@ -207,7 +221,7 @@ TEST(PlayerPrefsValues, MissingAndOtherKindReadsGiveTheEmptyValue) {
 }
 
 TEST(PlayerPrefsValues, ColoursReadBackBitForBit) {
-  const float nanWithPayload = std::bit_cast<float>(0x7fc12345u);
+  const float nanWithPayload = FloatFromBits(0x7fc12345u);
   const std::vector<Color> colours = {
       {0.1f, 1.f / 3.f, 2.f / 3.f, 0.7f},
       {std::numeric_limits<float>::denorm_min(), 1e-40f, -0.f, 1.f},

@@ -1,0 +1,210 @@
+// Browser smoke test of the web build: Chromium (headless, software WebGL 2) at a phone viewport
+// with touch loads the page, reaches the first screen, taps into a match, steers by touch, reads the
+// frame rate and the game's CPU time per frame, and saves screenshots; then it closes the browser,
+// opens it again on the same browser profile and checks that the game's profile kept what the
+// match wrote (IndexedDB). Each widget is found by name through the page's munchora_inspect().
+//
+// Usage: node tests/web/smoke.mjs --dir build/web/src --out build/web/smoke [--viewport 412x915]
+// Environment: CHROMIUM (default: chromium on PATH), MUNCHORA_WEB_PLAY (widget paths that start a
+// match, comma-separated, tried in order).
+import { spawn, execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const args = Object.fromEntries(
+  process.argv.slice(2).reduce((acc, a, i, all) => (a.startsWith('--') ? [...acc, [a.slice(2), all[i + 1]]] : acc), []));
+const siteDir = path.resolve(args.dir || 'build/web/src');
+const outDir = path.resolve(args.out || 'build/web/smoke');
+const viewports = (args.viewport || '412x915,915x412').split(',').map((v) => v.split('x').map(Number));
+const playPaths = (process.env.MUNCHORA_WEB_PLAY ||
+  'MainMenu/PlayButton,QuickPlay/Bar/FFAButton,QuickPlay/Bar/TeamsButton,QuickPlay/Bar/TagButton,QuickPlay/Bar/BattleRoyaleButton')
+  .split(',').map((s) => s.trim()).filter(Boolean);
+fs.mkdirSync(outDir, { recursive: true });
+
+function fail(message) {
+  console.error(`web smoke: FAIL: ${message}`);
+  process.exit(1);
+}
+
+function findChromium() {
+  if (process.env.CHROMIUM) return process.env.CHROMIUM;
+  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
+    try {
+      return execFileSync('sh', ['-c', `command -v ${name}`], { encoding: 'utf8' }).trim();
+    } catch { /* next */ }
+  }
+  fail('no chromium on PATH (set CHROMIUM)');
+}
+
+// A static server for the build on a free loopback port.
+function serve(dir) {
+  const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+  const server = http.createServer((req, res) => {
+    const file = path.join(dir, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
+    if (!file.startsWith(dir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+      res.writeHead(404);
+      res.end();
+      return;
+    }
+    res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+    fs.createReadStream(file).pipe(res);
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+async function launch(userDataDir) {
+  const flags = [
+    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--ignore-gpu-blocklist',
+    '--disable-background-networking', '--disable-component-update', '--disable-sync', '--disable-quic',
+    '--no-first-run', '--autoplay-policy=user-gesture-required', `--user-data-dir=${userDataDir}`,
+  ];
+  // Chromium will not start as root without this; as any other user its sandbox stays on.
+  if (process.getuid?.() === 0) flags.push('--no-sandbox');
+  return puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags, protocolTimeout: 120000 });
+}
+
+async function openGame(browser, url, [w, h]) {
+  const page = await browser.newPage();
+  const logs = [];
+  page.on('console', (m) => logs.push(m.text()));
+  page.on('pageerror', (e) => logs.push(`pageerror: ${e.message}`));
+  await page.setViewport({ width: w, height: h, deviceScaleFactor: 1, isMobile: true, hasTouch: true });
+  await page.goto(url, { waitUntil: 'load', timeout: 120000 });
+  page.logs = logs;
+  return page;
+}
+
+async function inspect(page) {
+  return page.evaluate(() => {
+    if (typeof Module === 'undefined' || !Module.calledRun || !Module._munchora_inspect) return null;
+    const doc = JSON.parse(UTF8ToString(Module._munchora_inspect()));
+    if (doc) doc.canvas = [Module.canvas.width, Module.canvas.height];
+    return doc;
+  });
+}
+
+async function waitFor(page, what, test, seconds) {
+  const end = Date.now() + seconds * 1000;
+  let last = null;
+  while (Date.now() < end) {
+    last = await inspect(page);
+    if (last && test(last)) return last;
+    await new Promise((r) => setTimeout(r, 250));
+  }
+  console.error((page.logs || []).slice(-30).join('\n'));
+  fail(`${what} within ${seconds} s (last state: ${last ? last.state + ' / ' + last.menu : 'no game'})`);
+}
+
+const widget = (doc, p) => doc.widgets.find((w) => w.path === p && w.active !== false);
+// A widget a thumb can reach: shown, not greyed out, its centre inside the canvas.
+const tappable = (doc, p) => {
+  const w = widget(doc, p);
+  if (!w || w.interactable === false || !doc.canvas) return null;
+  const [x, y] = [w.screen[0] + w.screen[2] / 2, w.screen[1] + w.screen[3] / 2];
+  return x >= 0 && y >= 0 && x < doc.canvas[0] && y < doc.canvas[1] ? w : null;
+};
+// Canvas pixels to CSS pixels of the page (the drawing buffer can be larger than the CSS box).
+async function toPage(page, [x, y]) {
+  const scale = await page.evaluate(() => Module.canvas.clientWidth / Module.canvas.width);
+  return [x * scale, y * scale];
+}
+const centre = (w) => [w.screen[0] + w.screen[2] / 2, w.screen[1] + w.screen[3] / 2];
+
+async function touch(page, type, points) {
+  await page._client().send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map(([x, y], id) => ({ x, y, id, radiusX: 4, radiusY: 4, force: 1 })),
+  });
+}
+
+async function tap(page, [x, y]) {
+  await touch(page, 'touchStart', [[x, y]]);
+  await new Promise((r) => setTimeout(r, 80));
+  await touch(page, 'touchEnd', []);
+}
+
+function percentile(values, p) {
+  const v = [...values].sort((a, b) => a - b);
+  return v.length ? v[Math.min(v.length - 1, Math.round(p * (v.length - 1)))] : 0;
+}
+
+async function frameStats(page, seconds) {
+  const before = await page.evaluate(() => ({ frames: Module.muStats.frames, t: performance.now() }));
+  await new Promise((r) => setTimeout(r, seconds * 1000));
+  return page.evaluate((b) => {
+    const s = Module.muStats;
+    const frames = s.frames - b.frames;
+    return { fps: (frames * 1000) / (performance.now() - b.t), cpu: s.cpuMs.slice(-Math.max(1, frames)) };
+  }, before);
+}
+
+const server = await serve(siteDir);
+const url = `http://127.0.0.1:${server.address().port}/munchora3d.html`;
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'munchora-web-'));
+const results = {};
+try {
+  for (const [vi, viewport] of viewports.entries()) {
+    const name = `${viewport[0]}x${viewport[1]}`;
+    const browser = await launch(path.join(profile, name));
+    const page = await openGame(browser, url, viewport);
+    const menu = await waitFor(page, 'the first screen with a way into a match',
+      (d) => playPaths.some((p) => tappable(d, p)), 60);
+    await new Promise((r) => setTimeout(r, 500));
+    await page.screenshot({ path: path.join(outDir, `menu-${name}.png`) });
+    const menuStats = await frameStats(page, 3);
+
+    const playPath = playPaths.find((p) => tappable(menu, p));
+    await tap(page, await toPage(page, centre(widget(menu, playPath))));
+    const game = await waitFor(page, `a match after tapping ${playPath}`,
+      (d) => d.state === 'Game' && widget(d, 'HUD/MoveJoystick'), 30);
+
+    // Steer: a thumb on the joystick, pushed up and right and held; the knob must follow it.
+    const stick = widget(game, 'HUD/MoveJoystick');
+    const knobAtRest = widget(game, 'HUD/MoveJoystick/Background/Knob');
+    const [sx, sy] = await toPage(page, centre(stick));
+    const reach = (await toPage(page, [stick.screen[2] * 0.4, 0]))[0];
+    await touch(page, 'touchStart', [[sx, sy]]);
+    for (let i = 1; i <= 10; ++i) {
+      await touch(page, 'touchMove', [[sx + (reach * i) / 10, sy - (reach * i) / 10]]);
+      await new Promise((r) => setTimeout(r, 30));
+    }
+    const playStats = await frameStats(page, 3);
+    const held = await inspect(page);
+    await page.screenshot({ path: path.join(outDir, `match-${name}.png`) });
+    await touch(page, 'touchEnd', []);
+    const knob = widget(held, 'HUD/MoveJoystick/Background/Knob');
+    if (!knob || !knobAtRest) fail('no joystick knob in the match');
+    const moved = [centre(knob)[0] - centre(knobAtRest)[0], centre(knob)[1] - centre(knobAtRest)[1]];
+    if (!(moved[0] > 5 && moved[1] < -5)) fail(`the joystick did not follow the touch (knob moved by ${moved})`);
+    if (held.state !== 'Game') fail(`the match ended while steering (${held.state})`);
+
+    // The match start is written to the profile; wait until it has reached IndexedDB.
+    await page.waitForFunction(() => Module.muUserFilesSaved > 0, { timeout: 20000 });
+    const keys = Object.keys(held.prefs);
+    results[name] = {
+      menu_fps: +menuStats.fps.toFixed(1), match_fps: +playStats.fps.toFixed(1),
+      match_cpu_ms_p50: +percentile(playStats.cpu, 0.5).toFixed(2), match_cpu_ms_p95: +percentile(playStats.cpu, 0.95).toFixed(2),
+      knob_moved: moved.map((v) => Math.round(v)),
+    };
+    await browser.close();
+
+    // The same browser profile again: the game's profile must still hold what the match wrote.
+    if (vi === 0) {
+      const again = await launch(path.join(profile, name));
+      const page2 = await openGame(again, url, viewport);
+      const back = await waitFor(page2, 'the game after reopening the browser', (d) => d.prefs, 60);
+      const lost = keys.filter((k) => !(k in back.prefs) || JSON.stringify(back.prefs[k]) !== JSON.stringify(held.prefs[k]));
+      if (!('FirstPlay' in back.prefs) && lost.length) fail(`the profile did not survive reopening the browser: lost ${lost}`);
+      if (lost.length) fail(`profile keys changed after reopening the browser: ${lost}`);
+      results[name].profile_kept_keys = keys.length;
+      await again.close();
+    }
+  }
+} finally {
+  server.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+console.log(`web smoke: ok ${JSON.stringify(results)}`);
+console.log(`web smoke: screenshots in ${outDir}`);
