@@ -17,7 +17,9 @@ add_library(OpenGL::GL INTERFACE IMPORTED)
 
 # A program of the test suites, run by Node with the machine's files as its file system.
 function(munchora_node_program target)
-  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sTOTAL_STACK=4194304)
+  target_link_options(${target} PRIVATE -sNODERAWFS=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node -sTOTAL_STACK=4194304
+    "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/node_env.js")
+  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/node_env.js")
 endfunction()
 
 # The game as a page: munchora3d.html, .js, .wasm and .data (the shipped data and assets, at the

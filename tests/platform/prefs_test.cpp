@@ -23,6 +23,7 @@
 
 #include "services/default_prefs.h"
 #include "platform/log.h"
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -109,13 +110,16 @@ TEST(PlayerPrefsDefaults, FreshInstallOwnsAndWearsTheStartItemsWithEverythingOn)
   EXPECT_EQ(Snapshot(prefs), expected);
   EXPECT_TRUE(log.lines.empty());
 
-  // The file is in WAL mode (the mode is stored in the file, so another connection sees it).
+  // The file is in WAL mode (the mode is stored in the file, so another connection sees it); a
+  // SQLite built without WAL (the browser build, whose files have no shared memory) keeps the
+  // rollback journal.
+  const char* journal = sqlite3_compileoption_used("OMIT_WAL") ? "delete" : "wal";
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(prefs.FilePath().c_str(), &other), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), journal);
   sqlite3_finalize(s);
   sqlite3_close(other);
 
@@ -296,6 +300,7 @@ TEST(PlayerPrefsValues, DumpWritesNumbersTextsAndColourArrays) {
 // parent's go-ahead before the next one; the parent kills it with SIGKILL right after an
 // acknowledgement. Everything acknowledged must be there when the profile is opened again.
 TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   constexpr int kWrites = 1000;
   for (int killAfter : {1, 40, 137}) {
     SCOPED_TRACE(killAfter);
