@@ -4,6 +4,9 @@
 
 # The game catches JSON and config errors, so exceptions stay on in every object and the link.
 add_compile_options(-fexceptions)
+# clang 14 takes a routine that makes the next copy of itself (a new suspended coroutine frame,
+# no call) for endless recursion.
+add_compile_options(-Wno-infinite-recursion)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # What emscripten's clang 14 / libc++ 13 lack (<coroutine>) and the GL header the renderer includes.
