@@ -553,6 +553,7 @@ void WriteAndKill(const fs::path& dir, int writes) {
 // What an interrupted first start can leave behind, by this build or an older one: none of it is
 // damage, so nothing is set aside and nobody is warned.
 TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDamage) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();  // one case is a writer killed mid-run
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -625,6 +626,7 @@ TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDama
 // First starts killed at every moment of making the profile: the next start never finds a
 // half-made file it would have to set aside.
 TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   std::mt19937 rng(11);
   int setAside = 0, warned = 0;
   for (int round = 0; round < 40; ++round) {
@@ -651,6 +653,7 @@ TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile)
 }
 
 TEST(PlayerPrefsDamage, ADamagedJournalIsToldAndKeptWhileAJournalCutShortIsNot) {
+  if (sqlite3_compileoption_used("OMIT_WAL")) GTEST_SKIP() << "damages the WAL, which this SQLite has not";
   constexpr size_t kFrame = 24 + 4096;
   struct Case {
     const char* name;
@@ -811,6 +814,9 @@ TEST(PlayerPrefsUnwritable, AProfileThatCannotBeWrittenKeepsWhatWasReadAndPlaysO
 }
 
 TEST(PlayerPrefsUnwritable, ADiskThatFillsUpDuringTheGameLosesNothingOnceItHasRoomAgain) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "fills the disk with a file size limit, which emscripten's file system does not keep";
+#endif
   TempDir dir;
   WritePlayerProfile(dir.path());
   const std::string report = InChild(false, [&] {
