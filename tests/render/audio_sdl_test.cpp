@@ -50,6 +50,7 @@ TEST(SdlAudioDeviceTest, PlaysSynthesizedSoundsAndMusicOnTheDummyDriver) {
 
 // The advert pause holds every channel, and a sound or a track started during it starts held.
 TEST(SdlAudioDeviceTest, ThePauseHoldsEveryChannelAndWhatStartsDuringIt) {
+  MUNCHORA_SKIP_WITHOUT_THREADS();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlAudioDevice audio;
   ASSERT_TRUE(audio.Open());
