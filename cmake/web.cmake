@@ -26,16 +26,18 @@ function(munchora_node_program target)
 endfunction()
 
 # The game as a page: munchora3d.html, .js, .wasm and .data (the shipped data and assets, at the
-# same paths as in the source tree, so the code finds them where the desktop build does).
+# same paths as in the source tree, so the code finds them where the desktop build does, and the
+# sound bank made at build time).
 function(munchora_web_game target)
   set(shell "${CMAKE_SOURCE_DIR}/web/shell.html")
   file(GLOB_RECURSE shipped CONFIGURE_DEPENDS "${MUNCHORA_DATA_DIR}/*" "${MUNCHORA_ASSETS_DIR}/*")
-  set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${shell};${CMAKE_SOURCE_DIR}/src/platform/web_host.js;${shipped}")
+  set_target_properties(${target} PROPERTIES SUFFIX ".html" LINK_DEPENDS "${shell};${CMAKE_SOURCE_DIR}/src/platform/web_host.js;${shipped};${MUNCHORA_SOUNDS_DIR}/stamp")
   target_link_options(${target} PRIVATE
     -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFORCE_FILESYSTEM=1 -lidbfs.js
     -sMINIFY_HTML=0 "SHELL:--shell-file ${shell}"
     "SHELL:--preload-file ${MUNCHORA_DATA_DIR}@${MUNCHORA_DATA_DIR}"
-    "SHELL:--preload-file ${MUNCHORA_ASSETS_DIR}@${MUNCHORA_ASSETS_DIR}")
+    "SHELL:--preload-file ${MUNCHORA_ASSETS_DIR}@${MUNCHORA_ASSETS_DIR}"
+    "SHELL:--preload-file ${MUNCHORA_SOUNDS_DIR}@${MUNCHORA_SOUNDS_DIR}")
 endfunction()
 
 # The static-only builds of SDL2_ttf and SDL2_mixer name their targets NAME-static.

@@ -5,8 +5,8 @@
 // match wrote (IndexedDB). Each widget is found by name through the page's munchora_inspect().
 //
 // Usage: node tests/web/smoke.mjs --dir build/web/src --out build/web/smoke [--viewport 412x915]
-// Environment: CHROMIUM (default: chromium on PATH), MUNCHORA_WEB_PLAY (widget paths that start a
-// match, comma-separated, tried in order).
+// Environment: CHROMIUM (default: chromium on PATH), MUNCHORA_WEB_PLAY (the widget paths tapped on
+// the way into a match, comma-separated, the first tappable one each time).
 import { spawn, execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
@@ -19,9 +19,14 @@ const args = Object.fromEntries(
 const siteDir = path.resolve(args.dir || 'build/web/src');
 const outDir = path.resolve(args.out || 'build/web/smoke');
 const viewports = (args.viewport || '412x915,915x412').split(',').map((v) => v.split('x').map(Number));
+// The way from start-up into a match as a player taps it, the first tappable widget of this list
+// each time: close the start's advert once it may be closed, claim the first day's bonus, PLAY, a
+// mode, close the first-game tutorial.
 const playPaths = (process.env.MUNCHORA_WEB_PLAY ||
-  'MainMenu/PlayButton,QuickPlay/Bar/FFAButton,QuickPlay/Bar/TeamsButton,QuickPlay/Bar/TagButton,QuickPlay/Bar/BattleRoyaleButton')
+  'Advert/CloseButton,Menus/SafeArea/DailyBonusMenu/ClaimButton,Menus/Panels/TutorialPanel/CloseButton,' +
+  'Menus/SafeArea/GameModeMenu/FFAButton,Menus/SafeArea/MainMenu/PlayButton')
   .split(',').map((s) => s.trim()).filter(Boolean);
+const mainMenuPath = 'Menus/SafeArea/MainMenu/PlayButton';
 fs.mkdirSync(outDir, { recursive: true });
 
 function fail(message) {
@@ -149,16 +154,41 @@ try {
     const name = `${viewport[0]}x${viewport[1]}`;
     const browser = await launch(path.join(profile, name));
     const page = await openGame(browser, url, viewport);
-    const menu = await waitFor(page, 'the first screen with a way into a match',
-      (d) => playPaths.some((p) => tappable(d, p)), 60);
-    await new Promise((r) => setTimeout(r, 500));
-    await page.screenshot({ path: path.join(outDir, `menu-${name}.png`) });
-    const menuStats = await frameStats(page, 3);
-
-    const playPath = playPaths.find((p) => tappable(menu, p));
-    await tap(page, await toPage(page, centre(widget(menu, playPath))));
-    const game = await waitFor(page, `a match after tapping ${playPath}`,
-      (d) => d.state === 'Game' && widget(d, 'HUD/MoveJoystick'), 30);
+    // Tap the way into a match; the main menu is photographed and timed on the way.
+    let menuStats = null;
+    let game = null;
+    const taps = [];
+    const end = Date.now() + 120000;
+    while (!game) {
+      if (Date.now() > end) fail(`no match within 120 s (tapped ${taps.join(' > ')})`);
+      const doc = await inspect(page);
+      if (doc && doc.state === 'Game' && widget(doc, 'HUD/MoveJoystick')) {
+        game = doc;
+        break;
+      }
+      // While an advert covers the screen only its close button can be reached.
+      const covered = doc && widget(doc, 'Advert');
+      const next = doc && playPaths.find((p) => (!covered || p.startsWith('Advert/')) && tappable(doc, p));
+      if (!next) {
+        await new Promise((r) => setTimeout(r, 250));
+        continue;
+      }
+      if (next === mainMenuPath && !menuStats) {
+        await new Promise((r) => setTimeout(r, 700));  // the screen's fade-in
+        await page.screenshot({ path: path.join(outDir, `menu-${name}.png`) });
+        menuStats = await frameStats(page, 3);
+      }
+      const fresh = await inspect(page);
+      if (!fresh || !tappable(fresh, next) || (!next.startsWith('Advert/') && widget(fresh, 'Advert'))) continue;
+      await tap(page, await toPage(page, centre(widget(fresh, next))));
+      taps.push(next.split('/').slice(-2).join('/'));
+      await new Promise((r) => setTimeout(r, 700));
+    }
+    if (!menuStats) fail(`the main menu was never shown on the way into a match (tapped ${taps.join(' > ')})`);
+    // The match starts after the connecting screen: let it run a moment.
+    await new Promise((r) => setTimeout(r, 1500));
+    game = await inspect(page);
+    if (game.state !== 'Game' || !widget(game, 'HUD/MoveJoystick')) fail(`the match did not go on (${game.state})`);
 
     // Steer: a thumb on the joystick, pushed up and right and held; the knob must follow it.
     const stick = widget(game, 'HUD/MoveJoystick');
@@ -170,14 +200,16 @@ try {
       await touch(page, 'touchMove', [[sx + (reach * i) / 10, sy - (reach * i) / 10]]);
       await new Promise((r) => setTimeout(r, 30));
     }
-    const playStats = await frameStats(page, 3);
+    await new Promise((r) => setTimeout(r, 100));
     const held = await inspect(page);
     await page.screenshot({ path: path.join(outDir, `match-${name}.png`) });
+    const playStats = await frameStats(page, 3);
     await touch(page, 'touchEnd', []);
     const knob = widget(held, 'HUD/MoveJoystick/Background/Knob');
     if (!knob || !knobAtRest) fail('no joystick knob in the match');
     const moved = [centre(knob)[0] - centre(knobAtRest)[0], centre(knob)[1] - centre(knobAtRest)[1]];
-    if (!(moved[0] > 5 && moved[1] < -5)) fail(`the joystick did not follow the touch (knob moved by ${moved})`);
+    if (!(moved[0] > 5 && moved[1] < -5))
+      fail(`the joystick did not follow the touch (knob moved by ${moved}; stick ${stick.screen}, touched at ${[sx, sy]}, reach ${reach})`);
     if (held.state !== 'Game') fail(`the match ended while steering (${held.state})`);
 
     // The match start is written to the profile; wait until it has reached IndexedDB.
