@@ -1,7 +1,7 @@
 #pragma once
 // What differs between the desktop build and the browser (WebAssembly) build, in one place: who
 // drives the frames, where the user files live and when they reach lasting storage, whether
-// processes can be started, and how a link is opened. Everything else of the game is the same code.
+// processes can be started, whether another copy holds the user files, and how a link is opened. Everything else of the game is the same code.
 // host_desktop.cpp holds the desktop side, web_host.cpp the browser side.
 #include <functional>
 #include <string>
@@ -31,6 +31,11 @@ bool FramesPacedByHost();
 // write returned, a file was replaced). The browser build copies the user files to IndexedDB soon
 // after (at most once a frame, and when the page is hidden); the desktop's files are already there.
 void UserFilesChanged();
+
+// Whether another copy of the game holds the user files where the lock file cannot tell: in the
+// browser, another tab of the site (the Web Locks API; a file lock there is in one tab's memory).
+// Always false on the desktop, where the lock file itself does it (platform/data_dir_lock.h).
+bool UserFilesHeldElsewhere();
 
 // Whether this build can start other programs (not in a browser or under Node).
 bool CanStartProcesses();

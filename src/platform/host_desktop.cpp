@@ -21,6 +21,8 @@ bool FramesPacedByHost() { return false; }
 
 void UserFilesChanged() {}
 
+bool UserFilesHeldElsewhere() { return false; }
+
 bool CanStartProcesses() { return true; }
 
 int StartProgram(const std::vector<std::string>& argv, pid_t& pid) {

@@ -14,6 +14,7 @@
 extern "C" {
 void munchora_mount_user_files(const char* dir);
 int munchora_user_files_ready();
+int munchora_user_files_busy();
 void munchora_save_user_files();
 void munchora_game_ended(int code);
 int munchora_open_url(const char* url);
@@ -69,6 +70,8 @@ int RunFrameLoop(FrameLoop loop, const std::string& userDir) {
 bool FramesPacedByHost() { return true; }
 
 void UserFilesChanged() { gUserFilesChanged = true; }
+
+bool UserFilesHeldElsewhere() { return munchora_user_files_busy() != 0; }
 
 bool CanStartProcesses() { return false; }
 

@@ -30,9 +30,27 @@ mergeInto(LibraryManager.library, {
       Module.muUserFilesReady = true;
       return;
     }
+    // Ready once the files are loaded and the browser has said whether another tab of this site
+    // holds the same folder (one copy of the game per profile, as the desktop's lock file).
+    var waiting = 2;
+    var oneDone = function() { if (--waiting === 0) Module.muUserFilesReady = true; };
+    Module.muUserFilesBusy = false;
+    if (typeof navigator !== 'undefined' && navigator.locks && navigator.locks.request) {
+      navigator.locks.request('munchora3d:' + dir, { ifAvailable: true }, function(lock) {
+        Module.muUserFilesBusy = !lock;
+        oneDone();
+        // Held for the life of the page: the browser lets go of it when the tab closes.
+        return lock ? new Promise(function() {}) : null;
+      }).catch(function(e) {
+        console.warn('munchora3d: no lock for the saved files (' + e + '); running without the one-copy check');
+        oneDone();
+      });
+    } else {
+      oneDone();
+    }
     FS.syncfs(true, function(err) {
       if (err) console.warn('munchora3d: cannot read the saved files from IndexedDB (' + err + '); starting afresh');
-      Module.muUserFilesReady = true;
+      oneDone();
     });
     if (typeof document !== 'undefined') {
       // A hidden page may be closed without notice: write what we have.
@@ -46,6 +64,8 @@ mergeInto(LibraryManager.library, {
   },
 
   munchora_user_files_ready: function() { return Module.muUserFilesReady ? 1 : 0; },
+
+  munchora_user_files_busy: function() { return Module.muUserFilesBusy ? 1 : 0; },
 
   // Copies the user files to IndexedDB; a copy asked for while one runs is made after it.
   munchora_save_user_files: function() { if (Module.muSaveUserFiles) Module.muSaveUserFiles(); },

@@ -2,7 +2,8 @@
 // with touch loads the page, reaches the first screen, taps into a match, steers by touch, reads the
 // frame rate and the game's CPU time per frame, and saves screenshots; then it closes the browser,
 // opens it again on the same browser profile and checks that the game's profile kept what the
-// match wrote (IndexedDB). Each widget is found by name through the page's munchora_inspect().
+// match wrote (IndexedDB). A second tab opened while the game runs must be refused (one copy of
+// the game per profile). Each widget is found by name through the page's munchora_inspect().
 //
 // Usage: node tests/web/smoke.mjs --dir build/web/src --out build/web/smoke [--viewport 412x915]
 // Environment: CHROMIUM (default: chromium on PATH), MUNCHORA_WEB_PLAY (the widget paths tapped on
@@ -214,6 +215,16 @@ try {
 
     // The match start is written to the profile; wait until it has reached IndexedDB.
     await page.waitForFunction(() => Module.muUserFilesSaved > 0, { timeout: 20000 });
+    // A second tab of the game on the same browser profile is refused while this one runs.
+    if (vi === 0) {
+      const second = await openGame(browser, url, viewport);
+      await second.waitForFunction(() => typeof Module !== 'undefined' && Module.muExitCode !== undefined,
+        { timeout: 60000 }).catch(() => fail('a second tab of the game did not stop'));
+      const said = await second.evaluate(() => document.getElementById('status').textContent);
+      if (!/in use by another copy/.test(said)) fail(`a second tab did not say the profile is in use: "${said}"`);
+      results.second_tab = said.slice(0, 60);
+      await second.close();
+    }
     const keys = Object.keys(held.prefs);
     results[name] = {
       menu_fps: +menuStats.fps.toFixed(1), match_fps: +playStats.fps.toFixed(1),
