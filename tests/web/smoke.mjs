@@ -136,6 +136,9 @@ function percentile(values, p) {
   return v.length ? v[Math.min(v.length - 1, Math.round(p * (v.length - 1)))] : 0;
 }
 
+// The state of the game's audio context ('none' when SDL opened no audio).
+const audioState = (page) => page.evaluate(() => (Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'));
+
 async function frameStats(page, seconds) {
   const before = await page.evaluate(() => ({ frames: Module.muStats.frames, t: performance.now() }));
   await new Promise((r) => setTimeout(r, seconds * 1000));
@@ -158,6 +161,7 @@ try {
     // Tap the way into a match; the main menu is photographed and timed on the way.
     let menuStats = null;
     let game = null;
+    let audioBefore = null;
     const taps = [];
     const end = Date.now() + 120000;
     while (!game) {
@@ -179,6 +183,7 @@ try {
         await page.screenshot({ path: path.join(outDir, `menu-${name}.png`) });
         menuStats = await frameStats(page, 3);
       }
+      if (!taps.length) audioBefore = await audioState(page);
       const fresh = await inspect(page);
       if (!fresh || !tappable(fresh, next) || (!next.startsWith('Advert/') && widget(fresh, 'Advert'))) continue;
       await tap(page, await toPage(page, centre(widget(fresh, next))));
@@ -190,6 +195,10 @@ try {
     await new Promise((r) => setTimeout(r, 1500));
     game = await inspect(page);
     if (game.state !== 'Game' || !widget(game, 'HUD/MoveJoystick')) fail(`the match did not go on (${game.state})`);
+
+    // Browsers start sound only on a gesture: held before the first tap, playing after it.
+    const audioAfter = await audioState(page);
+    if (audioAfter !== 'running') fail(`the sound is not playing after the taps (${audioBefore} -> ${audioAfter})`);
 
     // Steer: a thumb on the joystick, pushed up and right and held; the knob must follow it.
     const stick = widget(game, 'HUD/MoveJoystick');
@@ -229,7 +238,7 @@ try {
     results[name] = {
       menu_fps: +menuStats.fps.toFixed(1), match_fps: +playStats.fps.toFixed(1),
       match_cpu_ms_p50: +percentile(playStats.cpu, 0.5).toFixed(2), match_cpu_ms_p95: +percentile(playStats.cpu, 0.95).toFixed(2),
-      knob_moved: moved.map((v) => Math.round(v)),
+      knob_moved: moved.map((v) => Math.round(v)), audio: `${audioBefore} -> ${audioAfter}`,
     };
     await browser.close();
 
