@@ -214,7 +214,22 @@ try {
     const held = await inspect(page);
     await page.screenshot({ path: path.join(outDir, `match-${name}.png`) });
     const playStats = await frameStats(page, 3);
+    // A second finger comes down on boost while the thumb holds the joystick: the knob stays where
+    // the thumb holds it, and when the fingers lift the button has boosted (it cools down).
+    // (The browser's touch emulation lifts all fingers at once.)
+    const boost = widget(held, 'HUD/ButtonsPanel/BoostButton');
+    if (!boost || boost.interactable === false) fail('no boost button ready in the match');
+    await touch(page, 'touchStart', [[sx + reach, sy - reach], await toPage(page, centre(boost))]);
+    await new Promise((r) => setTimeout(r, 100));
+    const pressed = await inspect(page);
     await touch(page, 'touchEnd', []);
+    await new Promise((r) => setTimeout(r, 200));
+    const boosted = await inspect(page);
+    const knobPressed = widget(pressed, 'HUD/MoveJoystick/Background/Knob');
+    if (!knobPressed || Math.abs(centre(knobPressed)[0] - centre(widget(held, 'HUD/MoveJoystick/Background/Knob'))[0]) > 2)
+      fail('the joystick let go when a second finger came down on boost');
+    const boostAfter = widget(boosted, 'HUD/ButtonsPanel/BoostButton');
+    if (!boostAfter || boostAfter.interactable !== false) fail('a second finger on boost did not boost');
     const knob = widget(held, 'HUD/MoveJoystick/Background/Knob');
     if (!knob || !knobAtRest) fail('no joystick knob in the match');
     const moved = [centre(knob)[0] - centre(knobAtRest)[0], centre(knob)[1] - centre(knobAtRest)[1]];
