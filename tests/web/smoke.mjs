@@ -127,13 +127,19 @@ async function touch(page, type, points) {
 
 async function tap(page, [x, y]) {
   await touch(page, 'touchStart', [[x, y]]);
-  await new Promise((r) => setTimeout(r, 80));
+  await waitFrames(page, 2);
   await touch(page, 'touchEnd', []);
 }
 
 function percentile(values, p) {
   const v = [...values].sort((a, b) => a - b);
   return v.length ? v[Math.min(v.length - 1, Math.round(p * (v.length - 1)))] : 0;
+}
+
+// Waits until the game has run `n` more frames (a loaded machine runs them slower than the clock).
+async function waitFrames(page, n) {
+  const start = await page.evaluate(() => Module.muStats.frames);
+  await page.waitForFunction((s, k) => Module.muStats.frames >= s + k, { timeout: 60000, polling: 20 }, start, n);
 }
 
 // The state of the game's audio context ('none' when SDL opened no audio).
@@ -210,7 +216,7 @@ try {
       await touch(page, 'touchMove', [[sx + (reach * i) / 10, sy - (reach * i) / 10]]);
       await new Promise((r) => setTimeout(r, 30));
     }
-    await new Promise((r) => setTimeout(r, 100));
+    await waitFrames(page, 10);  // the knob eases after the thumb
     const held = await inspect(page);
     await page.screenshot({ path: path.join(outDir, `match-${name}.png`) });
     const playStats = await frameStats(page, 3);
@@ -220,16 +226,17 @@ try {
     const boost = widget(held, 'HUD/ButtonsPanel/BoostButton');
     if (!boost || boost.interactable === false) fail('no boost button ready in the match');
     await touch(page, 'touchStart', [[sx + reach, sy - reach], await toPage(page, centre(boost))]);
-    await new Promise((r) => setTimeout(r, 100));
+    await waitFrames(page, 3);
     const pressed = await inspect(page);
     await touch(page, 'touchEnd', []);
-    await new Promise((r) => setTimeout(r, 200));
+    await waitFrames(page, 3);
     const boosted = await inspect(page);
     const knobPressed = widget(pressed, 'HUD/MoveJoystick/Background/Knob');
     if (!knobPressed || Math.abs(centre(knobPressed)[0] - centre(widget(held, 'HUD/MoveJoystick/Background/Knob'))[0]) > 2)
       fail('the joystick let go when a second finger came down on boost');
     const boostAfter = widget(boosted, 'HUD/ButtonsPanel/BoostButton');
-    if (!boostAfter || boostAfter.interactable !== false) fail('a second finger on boost did not boost');
+    if (!boostAfter || boostAfter.interactable !== false)
+      fail(`a second finger on boost did not boost (${JSON.stringify([boost, widget(pressed, 'HUD/ButtonsPanel/BoostButton'), boostAfter, pressed.state, boosted.state])})`);
     const knob = widget(held, 'HUD/MoveJoystick/Background/Knob');
     if (!knob || !knobAtRest) fail('no joystick knob in the match');
     const moved = [centre(knob)[0] - centre(knobAtRest)[0], centre(knob)[1] - centre(knobAtRest)[1]];
