@@ -226,6 +226,7 @@ namespace {
 // play again); the profile ends holding what the matches paid, and the same run from a fresh
 // profile gives the same profile.
 TEST(Simulate, MatchesPayIntoTheProfileTheSameWayEveryRun) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   const std::string args = "--mode br --seconds 300 --seed 3 --autopilot --matches 3";
   TempDir first, second;
   SimRun a = Simulate(first, args);
