@@ -7,19 +7,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "app/frame_pacer.h"
 #include "app/script.h"
 #include "app/script_host.h"
+#include "app/web_inspect.h"
 #include "hud/in_game_ui_manager.h"
 #include "meta/menu_ui_manager.h"
 #include "platform/app_context.h"
 #include "platform/device/device_services.h"
 #include "platform/device/local_haptics.h"
 #include "platform/engine.h"
+#include "platform/host.h"
 #include "platform/log.h"
+#include "platform/prefs.h"
 #include "platform/ui/ui_canvas.h"
 #include "render/audio_sdl.h"
 #include "render/gl.h"
@@ -109,74 +114,72 @@ struct SdlShutdown {
   }
 };
 
-int RunClient(const AppOptions& o) {
-  SdlShutdown sdlShutdown;
-  ScriptHost host;
-  // The sound device first: the game's voices are made on it during start-up.
-  auto sdlAudio = std::make_unique<SdlAudioDevice>();
-  if (sdlAudio->Open()) host.audio = std::move(sdlAudio);
-  if (!host.Start(o, false)) return host.exitCode;
-  // Haptic patterns as rumble where a device has it (the services have no SDL).
-  SdlRumble rumble;
-  LocalHaptics* haptics = host.context->services ? host.context->services->local.haptics : nullptr;
-  if (haptics && rumble.Open()) haptics->player = [&rumble](HapticPattern p) { rumble.Play(p); };
-  GameWindow window;
-  if (!window.Open("Munchora 3D", o.width, o.height, o.fullscreen)) {
-    std::fprintf(stderr, "munchora3d: cannot open a window with OpenGL 3.3 or GLES 3.0 (try --headless)\n");
-    return 1;
-  }
-  Renderer renderer;
-  renderer.Init();
-  // The menus show a skin's picture where the atlas has it (the skins menu's cards, the preview).
-  if (host.world)
-    host.world->menus->hasSprite = [&renderer](const std::string& name) { return renderer.HasSprite(name); };
+// One run of the client, split into start, step and finish so that either a plain loop (desktop)
+// or the browser's animation frames (web) can drive it (platform/host.h).
+class ClientRun {
+ public:
+  explicit ClientRun(const AppOptions& o) : o_(o) {}
 
-  int w = 0, h = 0;
-  window.DrawableSize(w, h);
-  host.canvas->SetScreenSize(w, h);
-  if (host.script) {
-    // Draws the screen as it is now and saves it, so a failure belongs to the script's line.
-    host.script->screenshot = [&](const std::string& file, std::string& error) {
-      int sw = 0, sh = 0;
-      window.DrawableSize(sw, sh);
-      renderer.DrawFrame(sw, sh, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
-      if (renderer.SaveScreenshot(file, sw, sh)) return true;
-      error = "cannot write '" + file + "'";
+  bool Start() {
+    // The sound device first: the game's voices are made on it during start-up.
+    auto sdlAudio = std::make_unique<SdlAudioDevice>();
+    if (sdlAudio->Open()) host.audio = std::move(sdlAudio);
+    if (!host.Start(o_, false)) {
+      code_ = host.exitCode;
       return false;
-    };
-  }
-  const bool bench = o.benchFrames > 0;
-  if (bench) SDL_GL_SetSwapInterval(0);
-  // Without vsync the loop keeps its own even schedule.
-  const bool vsync = !bench && SDL_GL_GetSwapInterval() != 0;
-  const int warmup = 30;
-  std::vector<double> frameMs;
-  // Where a benchmarked frame goes: the game's update, handing the draw to GL, waiting for GL.
-  std::vector<double> eventsMs, updateMs, submitMs, finishMs, swapMs;
-  int benchDrawCalls = 0, benchUploadFrames = 0;
-  const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-  Uint64 last = SDL_GetPerformanceCounter();
-  const double target = 1.0 / std::max(1, host.context->targetFrameRate);
-  FramePacer pacer(
-      target, [&] { return SDL_GetPerformanceCounter() / freq; },
-      [](double s) { std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(s * 1e6))); });
-  // --pace-report: the spacing of the paced frames (the time between two frame starts).
-  std::vector<double> intervalMs;
-  Uint64 lastStart = 0;
-  int frame = 0;
-  bool running = true;
-  bool background = false;
-  int code = 0;
-  while (running) {
-    Uint64 start = SDL_GetPerformanceCounter();
-    if (o.paceReport > 0) {
-      if (frame > warmup) intervalMs.push_back((start - lastStart) * 1000.0 / freq);
-      lastStart = start;
-      if (static_cast<int>(intervalMs.size()) >= o.paceReport) running = false;
     }
-    double dt = (start - last) / freq;
-    last = start;
-    if (frame == 0) dt = target;
+    // Haptic patterns as rumble where a device has it (the services have no SDL).
+    haptics_ = host.context->services ? host.context->services->local.haptics : nullptr;
+    if (haptics_ && rumble_.Open()) haptics_->player = [this](HapticPattern p) { rumble_.Play(p); };
+    if (!window.Open("Munchora 3D", o_.width, o_.height, o_.fullscreen)) {
+      std::fprintf(stderr, "munchora3d: cannot open a window with OpenGL 3.3 or GLES 3.0 (try --headless)\n");
+      code_ = 1;
+      return false;
+    }
+    renderer.Init();
+    // The menus show a skin's picture where the atlas has it (the skins menu's cards, the preview).
+    if (host.world)
+      host.world->menus->hasSprite = [this](const std::string& name) { return renderer.HasSprite(name); };
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    host.canvas->SetScreenSize(w, h);
+    if (host.script) {
+      // Draws the screen as it is now and saves it, so a failure belongs to the script's line.
+      host.script->screenshot = [this](const std::string& file, std::string& error) {
+        int sw = 0, sh = 0;
+        window.DrawableSize(sw, sh);
+        renderer.DrawFrame(sw, sh, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
+        if (renderer.SaveScreenshot(file, sw, sh)) return true;
+        error = "cannot write '" + file + "'";
+        return false;
+      };
+    }
+    bench_ = o_.benchFrames > 0;
+    if (bench_) SDL_GL_SetSwapInterval(0);
+    // Without vsync (and without a host that paces the frames) the loop keeps its own even schedule.
+    vsync_ = !bench_ && SDL_GL_GetSwapInterval() != 0;
+    freq_ = static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = SDL_GetPerformanceCounter();
+    target_ = 1.0 / std::max(1, host.context->targetFrameRate);
+    pacer_ = std::make_unique<FramePacer>(
+        target_, [this] { return SDL_GetPerformanceCounter() / freq_; },
+        [](double s) { std::this_thread::sleep_for(std::chrono::microseconds(static_cast<int64_t>(s * 1e6))); });
+    ExposeForInspection(host.canvas.get(), host.context.get());
+    return true;
+  }
+
+  // One frame: events, the game, the drawing; false when the run should end.
+  bool Step() {
+    bool running = true;
+    Uint64 start = SDL_GetPerformanceCounter();
+    if (o_.paceReport > 0) {
+      if (frame_ > kWarmup) intervalMs_.push_back((start - lastStart_) * 1000.0 / freq_);
+      lastStart_ = start;
+      if (static_cast<int>(intervalMs_.size()) >= o_.paceReport) running = false;
+    }
+    double dt = (start - last_) / freq_;
+    last_ = start;
+    if (frame_ == 0) dt = target_;
     SDL_Event e;
     bool boostKey = false, bombKey = false;
     while (SDL_PollEvent(&e)) {
@@ -188,15 +191,15 @@ int RunClient(const AppOptions& o) {
       if (e.type == SDL_MOUSEBUTTONDOWN && e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_RIGHT)
         bombKey = true;
       // Hidden or sent to the background and back: the application's pause callback.
-      bool away = background;
+      bool away = background_;
       if (e.type == SDL_APP_WILLENTERBACKGROUND) away = true;
       if (e.type == SDL_APP_DIDENTERFOREGROUND) away = false;
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_MINIMIZED || e.window.event == SDL_WINDOWEVENT_HIDDEN))
         away = true;
       if (e.type == SDL_WINDOWEVENT && (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN))
         away = false;
-      if (away != background) {
-        background = away;
+      if (away != background_) {
+        background_ = away;
         if (host.context->applicationPause) host.context->applicationPause(away);
       }
       if (!HandleEvent(e, *host.canvas, window.sdl())) running = false;
@@ -209,65 +212,106 @@ int RunClient(const AppOptions& o) {
       else SDL_StopTextInput();
     }
     Uint64 beforeUpdate = SDL_GetPerformanceCounter();
-    host.Frame(bench ? target : dt);
+    host.Frame(bench_ ? target_ : dt);
+    int w = 0, h = 0;
     window.DrawableSize(w, h);
     Uint64 beforeDraw = SDL_GetPerformanceCounter();
     renderer.DrawFrame(w, h, host.canvas.get(), static_cast<float>(host.context->engine->time.unscaledTime));
-    if (!o.screenshot.empty() && host.context->engine->time.realtimeSinceStartup >= o.after) {
-      code = renderer.SaveScreenshot(o.screenshot, w, h) ? 0 : 1;
+    if (!o_.screenshot.empty() && host.context->engine->time.realtimeSinceStartup >= o_.after) {
+      code_ = renderer.SaveScreenshot(o_.screenshot, w, h) ? 0 : 1;
       running = false;
     }
-    if (bench) {
+    if (bench_) {
       Uint64 beforeFinish = SDL_GetPerformanceCounter();
       glFinish();
       Uint64 end = SDL_GetPerformanceCounter();
-      double ms = (end - start) * 1000.0 / freq;
+      double ms = (end - start) * 1000.0 / freq_;
       // With a script that starts a match, only the match's frames count.
-      bool measuring = frame >= warmup && (!host.script || !host.context->currentStateName ||
-                                           host.context->currentStateName() == "Game");
+      bool measuring = frame_ >= kWarmup && (!host.script || !host.context->currentStateName ||
+                                             host.context->currentStateName() == "Game");
       if (measuring) {
-        frameMs.push_back(ms);
-        eventsMs.push_back((beforeUpdate - start) * 1000.0 / freq);
-        updateMs.push_back((beforeDraw - beforeUpdate) * 1000.0 / freq);
-        submitMs.push_back((beforeFinish - beforeDraw) * 1000.0 / freq);
-        finishMs.push_back((end - beforeFinish) * 1000.0 / freq);
-        benchDrawCalls = std::max(benchDrawCalls, renderer.drawCalls());
-        benchUploadFrames += renderer.textureUploads() > 0;
+        frameMs_.push_back(ms);
+        eventsMs_.push_back((beforeUpdate - start) * 1000.0 / freq_);
+        updateMs_.push_back((beforeDraw - beforeUpdate) * 1000.0 / freq_);
+        submitMs_.push_back((beforeFinish - beforeDraw) * 1000.0 / freq_);
+        finishMs_.push_back((end - beforeFinish) * 1000.0 / freq_);
+        benchDrawCalls_ = std::max(benchDrawCalls_, renderer.drawCalls());
+        benchUploadFrames_ += renderer.textureUploads() > 0;
       }
-      if (static_cast<int>(frameMs.size()) >= o.benchFrames) running = false;
+      if (static_cast<int>(frameMs_.size()) >= o_.benchFrames) running = false;
     }
     Uint64 beforeSwap = SDL_GetPerformanceCounter();
     window.Swap();
-    if (bench && !frameMs.empty() && swapMs.size() < frameMs.size())
-      swapMs.push_back((SDL_GetPerformanceCounter() - beforeSwap) * 1000.0 / freq);
-    ++frame;
+    if (bench_ && !frameMs_.empty() && swapMs_.size() < frameMs_.size())
+      swapMs_.push_back((SDL_GetPerformanceCounter() - beforeSwap) * 1000.0 / freq_);
+    ++frame_;
     if (host.Done()) running = false;
-    if (!bench && !vsync) pacer.Wait();
+    if (!bench_ && !vsync_ && !host::FramesPacedByHost()) pacer_->Wait();
+    return running;
   }
-  if (bench) {
-    std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"frame_ms_mean\":%.3f,\"draw_calls\":%d,"
-                "\"events_ms_mean\":%.3f,\"update_ms_mean\":%.3f,\"submit_ms_mean\":%.3f,\"gl_finish_ms_mean\":%.3f,\"swap_ms_mean\":%.3f,\"frames_with_texture_uploads\":%d}\n",
-                frameMs.size(), Percentile(frameMs, 0.5), Percentile(frameMs, 0.99), Mean(frameMs), benchDrawCalls,
-                Mean(eventsMs), Mean(updateMs), Mean(submitMs), Mean(finishMs), Mean(swapMs), benchUploadFrames);
-    std::fflush(stdout);
-  }
-  if (haptics) haptics->player = nullptr;
-  if (o.paceReport > 0 && !intervalMs.empty()) {
-    size_t even = 0, over20 = 0;
-    for (double ms : intervalMs) {
-      even += ms >= 15 && ms <= 18.5;
-      over20 += ms > 20;
+
+  int Finish() {
+    ExposeForInspection(nullptr, nullptr);
+    if (bench_) {
+      std::printf("{\"frames\":%zu,\"frame_ms_p50\":%.3f,\"frame_ms_p99\":%.3f,\"frame_ms_mean\":%.3f,\"draw_calls\":%d,"
+                  "\"events_ms_mean\":%.3f,\"update_ms_mean\":%.3f,\"submit_ms_mean\":%.3f,\"gl_finish_ms_mean\":%.3f,"
+                  "\"swap_ms_mean\":%.3f,\"frames_with_texture_uploads\":%d}\n",
+                  frameMs_.size(), Percentile(frameMs_, 0.5), Percentile(frameMs_, 0.99), Mean(frameMs_), benchDrawCalls_,
+                  Mean(eventsMs_), Mean(updateMs_), Mean(submitMs_), Mean(finishMs_), Mean(swapMs_), benchUploadFrames_);
+      std::fflush(stdout);
     }
-    std::printf("{\"frames\":%zu,\"vsync\":%s,\"interval_ms_p50\":%.3f,\"interval_ms_p99\":%.3f,"
-                "\"share_15_to_18_5_ms\":%.4f,\"over_20_ms\":%zu}\n",
-                intervalMs.size(), vsync ? "true" : "false", Percentile(intervalMs, 0.5), Percentile(intervalMs, 0.99),
-                static_cast<double>(even) / intervalMs.size(), over20);
-    std::fflush(stdout);
+    if (haptics_) haptics_->player = nullptr;
+    if (o_.paceReport > 0 && !intervalMs_.empty()) {
+      size_t even = 0, over20 = 0;
+      for (double ms : intervalMs_) {
+        even += ms >= 15 && ms <= 18.5;
+        over20 += ms > 20;
+      }
+      std::printf("{\"frames\":%zu,\"vsync\":%s,\"interval_ms_p50\":%.3f,\"interval_ms_p99\":%.3f,"
+                  "\"share_15_to_18_5_ms\":%.4f,\"over_20_ms\":%zu}\n",
+                  intervalMs_.size(), vsync_ ? "true" : "false", Percentile(intervalMs_, 0.5),
+                  Percentile(intervalMs_, 0.99), static_cast<double>(even) / intervalMs_.size(), over20);
+      std::fflush(stdout);
+    }
+    if (host.world) host.world->menus->hasSprite = nullptr;  // the renderer goes first
+    host.ReportScript();
+    if (host.script) code_ = code_ ? code_ : host.ExitCode();
+    return code_;
   }
-  if (host.world) host.world->menus->hasSprite = nullptr;  // the renderer goes first
-  host.ReportScript();
-  if (host.script) code = code ? code : host.ExitCode();
-  return code;
+
+ private:
+  static constexpr int kWarmup = 30;
+  AppOptions o_;
+  SdlShutdown sdlShutdown_;  // before the parts below, so SDL is shut down after them
+  ScriptHost host;
+  SdlRumble rumble_;
+  LocalHaptics* haptics_ = nullptr;
+  GameWindow window;
+  Renderer renderer;
+  std::unique_ptr<FramePacer> pacer_;
+  bool bench_ = false;
+  bool vsync_ = false;
+  bool background_ = false;
+  std::vector<double> frameMs_;
+  // Where a benchmarked frame goes: the game's update, handing the draw to GL, waiting for GL.
+  std::vector<double> eventsMs_, updateMs_, submitMs_, finishMs_, swapMs_;
+  int benchUploadFrames_ = 0;
+  std::vector<double> intervalMs_;  // --pace-report: the spacing of the frame starts
+  Uint64 lastStart_ = 0;
+  int benchDrawCalls_ = 0;
+  double freq_ = 1, target_ = 1.0 / 60;
+  Uint64 last_ = 0;
+  int frame_ = 0;
+  int code_ = 0;
+};
+
+int RunClient(const AppOptions& o) {
+  // Shared by the three parts; in the browser they outlive this call.
+  auto run = std::make_shared<ClientRun>(o);
+  std::string userDir = o.dataDir.empty() ? PlayerPrefs::DefaultDataDir() : o.dataDir;
+  return host::RunFrameLoop({[run] { return run->Start(); }, [run] { return run->Step(); },
+                             [run] { return run->Finish(); }},
+                            userDir);
 }
 
 }  // namespace mu

@@ -1,7 +1,6 @@
 #include "core/game_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -23,6 +22,7 @@
 #include "platform/engine.h"
 #include "platform/format.h"
 #include "platform/log.h"
+#include "platform/parse_number.h"
 #include "platform/prefs.h"
 #include "platform/render_components.h"
 #include "platform/scheduler.h"
@@ -392,8 +392,7 @@ void GameManager::CheckMaxBreakTime() {
   if (!analytics || !analytics->IsRemoteConfigReady()) return;
   std::string text = analytics->GetRemoteValue("MaxBreakTime", "200");
   float value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc{} || end != text.data() + text.size() || !(value >= 0) || !std::isfinite(value)) {
+  if (!ParseFloat(text, value) || !(value >= 0) || !std::isfinite(value)) {
     // Not a usable number: keep the configured break time and ask again at the next match.
     LogWarn("GameManager", "remote MaxBreakTime '{}' is not a number of seconds; keeping {}", text, maxBreakTime);
     return;

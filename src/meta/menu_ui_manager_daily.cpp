@@ -24,7 +24,6 @@ namespace mu {
 namespace {
 using Menu = MenuUIManager::MenuType;
 constexpr long long kDaySeconds = 24 * 60 * 60;
-constexpr const char* kDoubleCheck = "CheckDoubleButtonVideoAdsDailyBonusMenu";
 constexpr const char* kNextTimeCheck = "CheckNextTimeDailyBonusMenu";
 }  // namespace
 

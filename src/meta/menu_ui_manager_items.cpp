@@ -277,7 +277,7 @@ void MenuUIManager::FillBuyButton(BuyButtonState& b, const ItemInShop& item, boo
                                                    {std::to_string(watched), std::to_string(d.itemPrice)});
       b.sliderMax = static_cast<float>(d.itemPrice);
       b.sliderValue = static_cast<float>(watched);
-      auto check = [this, &b] {
+      auto check = [&b] {
         const bool ready = AdsManager::instance && AdsManager::instance->CheckRewardedVideo();
         b.unAvailable = !ready;
         b.interactable = ready;

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/host.h"
+
 namespace mu {
 
 namespace {
@@ -53,7 +55,11 @@ DataDirLock::Result DataDirLock::Acquire(const std::string& dataDir, const std::
   const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(
                                            std::chrono::duration<double>(waitSeconds > 0 ? waitSeconds : 0));
   for (;;) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    // In the browser flock always succeeds (the files are one tab's memory): the host says whether
+    // another tab has them.
+    const bool elsewhere = host::UserFilesHeldElsewhere();
+    if (!elsewhere && ::flock(fd, LOCK_EX | LOCK_NB) == 0) break;
+    if (elsewhere) errno = EWOULDBLOCK;
     if (errno != EWOULDBLOCK && errno != EINTR) {
       if (message) *message = fmt::format("cannot lock {}: {}", path, std::strerror(errno));
       ::close(fd);

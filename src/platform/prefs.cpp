@@ -20,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/host.h"
 #include "platform/log.h"
 
 namespace fs = std::filesystem;
@@ -658,6 +659,7 @@ void PlayerPrefs::AfterWrite(int rc, std::string_view key) {
     unsaved_ = false;
     saveProblem_.clear();
     writeFailureLogged_ = false;
+    host::UserFilesChanged();
     return;
   }
   if (IsDamage(rc)) {

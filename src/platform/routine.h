@@ -9,6 +9,7 @@
 // A routine runs at once up to its first wait. Scaled waits stop while the time scale is 0.
 // Deactivating or destroying the owner ends its routines (their frames are freed, locals destroyed).
 #include <coroutine>
+#include <utility>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -58,14 +59,17 @@ class Routine {
   Handle h_{};
 };
 
-// Awaitables. Each records what the routine waits for in its promise.
+// Awaitables. Each records what the routine waits for in its promise. They have constructors so
+// that WaitSeconds(1.5f) compiles where parenthesised aggregate initialisation does not (clang 14).
 struct WaitSeconds {
+  explicit WaitSeconds(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
   void await_resume() const noexcept {}
 };
 struct WaitSecondsRealtime {
+  explicit WaitSecondsRealtime(float s) : seconds(s) {}
   float seconds;
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::Handle h) const noexcept;
@@ -83,12 +87,14 @@ struct EndOfFrame {
 };
 // Waits while the predicate holds (checked once per frame, from the next frame on).
 struct WaitWhile {
+  explicit WaitWhile(std::function<bool()> p) : pred(std::move(p)) {}
   std::function<bool()> pred;
   bool await_ready() const { return !pred(); }
   void await_suspend(Routine::Handle h) noexcept;
   void await_resume() const noexcept {}
 };
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> p) : pred(std::move(p)) {}
   std::function<bool()> pred;
   bool await_ready() const { return pred(); }
   void await_suspend(Routine::Handle h) noexcept;

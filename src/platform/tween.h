@@ -394,7 +394,7 @@ class TweenManager {
     TweenManager& m_;
   };
 
-  Engine& engine_;
+  [[maybe_unused]] Engine& engine_;
   std::vector<std::unique_ptr<TweenSlot>> slots_;  // a slot never moves once made
   std::vector<uint32_t> free_;
   std::vector<uint32_t> freeSequences_;  // free slots that keep a sequence timeline's storage

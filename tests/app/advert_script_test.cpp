@@ -14,6 +14,7 @@
 #include <sstream>
 #include <string>
 
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace mu {
@@ -24,6 +25,7 @@ using nlohmann::json;
 
 class AdvertScriptTest : public ::testing::Test {
  protected:
+  void SetUp() override { MUNCHORA_SKIP_WITHOUT_PROCESSES(); }
   // Runs the program headless with the script; the exit code, stderr in `err`.
   // Each run starts from a fresh profile (the first game's tutorial shows every time).
   int Run(const std::string& script, const std::string& extra = "") {

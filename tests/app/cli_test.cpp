@@ -21,6 +21,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace mu {
@@ -42,6 +43,7 @@ std::string ReadAll(const fs::path& p) {
 
 class CliTest : public ::testing::Test {
  protected:
+  void SetUp() override { MUNCHORA_SKIP_WITHOUT_PROCESSES(); }
   testing::TempDir tmp;
   std::string userDir = (tmp.path() / "user").string();
 

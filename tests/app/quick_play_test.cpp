@@ -28,6 +28,7 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_image.h"
 #include "platform/ui/ui_text.h"
+#include "support/processes.h"
 #include "support/test_world.h"
 #include "world/game_world.h"
 
@@ -254,6 +255,7 @@ TEST(QuickPlayNoticeTest, ABannerTellsThePlayerWhileTheProfileCannotBeSaved) {
 // The real program: a script waits for the main menu, taps play and a mode, closes the first-game
 // tutorial and finds a match running.
 TEST(QuickPlayBinaryTest, HeadlessScriptStartsAMatchFromTheMenus) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   testing::TempDir dir;
   auto run = [&](const std::string& script, std::string& err) {
     std::ofstream(dir.str() + "/s.txt") << script;

@@ -12,6 +12,7 @@
 #include "platform/tween.h"
 #include "platform/app_context.h"
 #include "platform/ui/ui_factory.h"
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace mu {
@@ -199,6 +200,7 @@ TEST_F(ScriptRunTest, DumpListsVisibleWidgetsStateAndProfileKeys) {
 
 // The real program: --headless --ui-demo --script, exit codes and the error line on stderr.
 TEST(ScriptBinaryTest, HeadlessScriptsReportTheirResult) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   testing::TempDir dir;
   auto run = [&](const std::string& script, std::string& err) {
     std::ofstream(dir.str() + "/s.txt") << script;

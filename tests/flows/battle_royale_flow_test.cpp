@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace mu::testing {
@@ -32,6 +33,7 @@ std::vector<json> PlayBattleRoyale(const TempDir& dir, int seed, json& summary) 
 }
 
 TEST(BattleRoyaleFlow, TheAutopilotMatchRunsItsStagesInOrderAndEndsWithOneSurvivor) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   int unsafeDeaths = 0;
   for (int seed : {1, 3, 6}) {
     SCOPED_TRACE("seed " + std::to_string(seed));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/test_world.h"
+#include "support/processes.h"
 
 namespace mu::testing {
 namespace {
@@ -58,6 +59,7 @@ constexpr const char* kRankRun = "--matches 4 --seconds 1800";
 // Every monster of one colour used to end nothing: the sixth match of this run stood still for the
 // rest of its 9000 s. Now each of the twenty matches ends.
 TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   std::string events = dir.str() + "/e.jsonl", summary = dir.str() + "/s.json", err;
   ASSERT_EQ(RunGame("--simulate --mode tag --autopilot --matches " + std::to_string(kTagMatches) + " --seconds " +
@@ -84,6 +86,7 @@ TEST(HudFlow, TagMatchesEndWhenOneColourHoldsEveryMonster) {
 }
 
 TEST(HudFlow, FfaAndTeamsMatchesEndOnTheScoreboardRank) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   for (const char* mode : {"ffa", "teams"}) {
     TempDir dir;
     std::string events = dir.str() + "/e.jsonl", err;
@@ -106,6 +109,7 @@ TEST(HudFlow, FfaAndTeamsMatchesEndOnTheScoreboardRank) {
 // The repro of the freeze: no bots, a break after 200 s of play. The break panel holds the match
 // until its continue button is pressed, and then goes.
 TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   std::string d = dir.str();
   std::ofstream(d + "/script.txt") << "wait 194.5\n"
@@ -137,6 +141,7 @@ TEST(HudFlow, TheBreakPanelHoldsTheMatchUntilContinueIsPressed) {
 
 // Every in-match panel opened and answered from a script by widget path, headless.
 TEST(HudFlow, EveryPanelIsReachableAndAnswerableFromAScript) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   std::string d = dir.str();
   std::ofstream(d + "/script.txt") << "wait 1\n"

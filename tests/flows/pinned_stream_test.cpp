@@ -16,7 +16,10 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "app/app.h"
+#include "platform/host.h"
 #include "support/test_world.h"
 
 namespace mu::testing {
@@ -53,15 +56,31 @@ struct Pinned {
   std::string events, summary;
 };
 
+// Runs munchora3d with these arguments: as its own process, or where no process can be started
+// (the web build's suites under Node) in this one, through the same entry point main() calls.
+void RunGame(const std::vector<std::string>& args) {
+  if (!host::CanStartProcesses()) {
+    std::vector<std::string> words = {"munchora3d"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RunApp(static_cast<int>(words.size()), argv.data()), 0) << args[0];
+    return;
+  }
+  std::string cmd = std::string("'") + MUNCHORA_BINARY + "'";
+  for (const std::string& a : args) cmd += " '" + a + "'";
+  cmd += " > /dev/null";
+  int status = std::system(cmd.c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+}
+
 // Plays the mode headless and hashes what it wrote.
 Pinned Play(const TempDir& dir, const std::string& mode) {
   std::string events = dir.str() + "/" + mode + ".jsonl";
   std::string summary = dir.str() + "/" + mode + ".json";
-  std::string cmd = std::string("'") + MUNCHORA_BINARY + "' --simulate --data-dir '" + dir.str() + "' --mode " + mode +
-                    " --seconds 240 --seed 7 --autopilot --matches 2 --events '" + events + "' --summary '" + summary +
-                    "' > /dev/null";
-  int status = std::system(cmd.c_str());
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << cmd;
+  RunGame({"--simulate", "--data-dir", dir.str(), "--mode", mode, "--seconds", "240", "--seed", "7", "--autopilot",
+           "--matches", "2", "--events", events, "--summary", summary});
   nlohmann::json s = nlohmann::json::parse(ReadFile(summary), nullptr, false);
   EXPECT_TRUE(s.is_object()) << mode;
   if (!s.is_object()) return {};

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace mu::testing {
@@ -39,6 +40,7 @@ SimRun Simulate(const TempDir& dir, const std::string& args) {
 }
 
 TEST(Simulate, EveryModePlaysItsSecondsAndReportsTheMatch) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   for (const char* mode : {"ffa", "teams", "tag", "br"}) {
     SimRun r = Simulate(dir, std::string("--mode ") + mode + " --seconds 6 --seed 21");
@@ -59,6 +61,7 @@ TEST(Simulate, EveryModePlaysItsSecondsAndReportsTheMatch) {
 }
 
 TEST(Simulate, SameSeedSameSummary) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir a, b;
   SimRun first = Simulate(a, "--mode tag --seconds 4 --seed 5");
   SimRun second = Simulate(b, "--mode tag --seconds 4 --seed 5");
@@ -72,6 +75,7 @@ TEST(Simulate, SameSeedSameSummary) {
 }
 
 TEST(Simulate, BadDataStopsWithOneLineAndAnErrorCode) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   TempDir data;
   std::filesystem::copy(MUNCHORA_DATA_DIR, data.path(), std::filesystem::copy_options::recursive |
@@ -113,6 +117,7 @@ class SimulateMode : public ::testing::TestWithParam<std::string> {};
 // Ten minutes in each mode with the autopilot: the run holds every invariant, and its stream
 // tells the same story as its summary.
 TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   {
     const std::string mode = GetParam();
@@ -191,6 +196,7 @@ TEST_P(SimulateMode, TenMinutesKeepTheInvariantsAndTheStreamMatchesTheSummary) {
 INSTANTIATE_TEST_SUITE_P(EveryMode, SimulateMode, ::testing::Values("ffa", "teams", "tag", "br"));
 
 TEST(Simulate, SameSeedSameEventStream) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir a, b;
   std::string ea = a.str() + "/e.jsonl", eb = b.str() + "/e.jsonl";
   SimRun first = Simulate(a, "--mode ffa --seconds 90 --seed 9 --autopilot --events '" + ea + "'");
@@ -203,6 +209,7 @@ TEST(Simulate, SameSeedSameEventStream) {
 }
 
 TEST(Simulate, UnwritableEventFileStopsTheRun) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   TempDir dir;
   SimRun r = Simulate(dir, "--mode ffa --seconds 1 --events '" + dir.str() + "/no/such/dir/e.jsonl'");
   EXPECT_NE(r.exitCode, 0);
@@ -219,6 +226,7 @@ namespace {
 // play again); the profile ends holding what the matches paid, and the same run from a fresh
 // profile gives the same profile.
 TEST(Simulate, MatchesPayIntoTheProfileTheSameWayEveryRun) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   const std::string args = "--mode br --seconds 300 --seed 3 --autopilot --matches 3";
   TempDir first, second;
   SimRun a = Simulate(first, args);

@@ -11,6 +11,7 @@
 #include "platform/device/link_rules.h"
 #include "platform/device/local_links.h"
 #include "support/test_world.h"
+#include "support/processes.h"
 
 namespace mu {
 namespace {
@@ -73,6 +74,7 @@ TEST(Links, MailIsAPercentEncodedMailtoUrl) {
 }
 
 TEST(Links, SpawnedOpenerGetsTheUrlAsItsOnlyArgumentAndIsCollected) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   // A stand-in opener that writes down how many arguments it got and the first one.
   testing::TempDir dir;
   const auto script = dir.path() / "opener";

@@ -8,8 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,6 +23,7 @@
 
 #include "services/default_prefs.h"
 #include "platform/log.h"
+#include "support/processes.h"
 #include "support/test_world.h"
 
 namespace fs = std::filesystem;
@@ -60,11 +62,24 @@ std::string RandomBytes(size_t n, unsigned seed) {
   return s;
 }
 
+// The bits of a float (std::bit_cast is newer than the web build's libc++ 13).
+uint32_t BitsOf(float f) {
+  uint32_t u = 0;
+  std::memcpy(&u, &f, sizeof u);
+  return u;
+}
+
+float FloatFromBits(uint32_t u) {
+  float f = 0;
+  std::memcpy(&f, &u, sizeof f);
+  return f;
+}
+
 bool SameBits(Color a, Color b) {
-  return std::bit_cast<uint32_t>(a.r) == std::bit_cast<uint32_t>(b.r) &&
-         std::bit_cast<uint32_t>(a.g) == std::bit_cast<uint32_t>(b.g) &&
-         std::bit_cast<uint32_t>(a.b) == std::bit_cast<uint32_t>(b.b) &&
-         std::bit_cast<uint32_t>(a.a) == std::bit_cast<uint32_t>(b.a);
+  return BitsOf(a.r) == BitsOf(b.r) &&
+         BitsOf(a.g) == BitsOf(b.g) &&
+         BitsOf(a.b) == BitsOf(b.b) &&
+         BitsOf(a.a) == BitsOf(b.a);
 }
 
 // A summary of every entry, to compare whole profiles.
@@ -74,7 +89,7 @@ std::map<std::string, std::string> Snapshot(const PlayerPrefs& p) {
     std::string v = std::to_string(static_cast<int>(e.kind)) + ":";
     if (e.kind == Kind::Int) v += std::to_string(e.intValue);
     if (e.kind == Kind::String) v += e.stringValue;
-    for (float f : e.floats) v += std::to_string(std::bit_cast<uint32_t>(f)) + ",";
+    for (float f : e.floats) v += std::to_string(BitsOf(f)) + ",";
     m[e.key] = v;
   }
   return m;
@@ -95,13 +110,16 @@ TEST(PlayerPrefsDefaults, FreshInstallOwnsAndWearsTheStartItemsWithEverythingOn)
   EXPECT_EQ(Snapshot(prefs), expected);
   EXPECT_TRUE(log.lines.empty());
 
-  // The file is in WAL mode (the mode is stored in the file, so another connection sees it).
+  // The file is in WAL mode (the mode is stored in the file, so another connection sees it); a
+  // SQLite built without WAL (the browser build, whose files have no shared memory) keeps the
+  // rollback journal.
+  const char* journal = sqlite3_compileoption_used("OMIT_WAL") ? "delete" : "wal";
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open(prefs.FilePath().c_str(), &other), SQLITE_OK);
   sqlite3_stmt* s = nullptr;
   ASSERT_EQ(sqlite3_prepare_v2(other, "PRAGMA journal_mode", -1, &s, nullptr), SQLITE_OK);
   ASSERT_EQ(sqlite3_step(s), SQLITE_ROW);
-  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), "wal");
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)), journal);
   sqlite3_finalize(s);
   sqlite3_close(other);
 
@@ -207,7 +225,7 @@ TEST(PlayerPrefsValues, MissingAndOtherKindReadsGiveTheEmptyValue) {
 }
 
 TEST(PlayerPrefsValues, ColoursReadBackBitForBit) {
-  const float nanWithPayload = std::bit_cast<float>(0x7fc12345u);
+  const float nanWithPayload = FloatFromBits(0x7fc12345u);
   const std::vector<Color> colours = {
       {0.1f, 1.f / 3.f, 2.f / 3.f, 0.7f},
       {std::numeric_limits<float>::denorm_min(), 1e-40f, -0.f, 1.f},
@@ -282,6 +300,7 @@ TEST(PlayerPrefsValues, DumpWritesNumbersTextsAndColourArrays) {
 // parent's go-ahead before the next one; the parent kills it with SIGKILL right after an
 // acknowledgement. Everything acknowledged must be there when the profile is opened again.
 TEST(PlayerPrefsDurability, KilledRightAfterAnAcknowledgedWriteLosesNothing) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   constexpr int kWrites = 1000;
   for (int killAfter : {1, 40, 137}) {
     SCOPED_TRACE(killAfter);
@@ -534,6 +553,7 @@ void WriteAndKill(const fs::path& dir, int writes) {
 // What an interrupted first start can leave behind, by this build or an older one: none of it is
 // damage, so nothing is set aside and nobody is warned.
 TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDamage) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();  // one case is a writer killed mid-run
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> make;
@@ -606,6 +626,7 @@ TEST(PlayerPrefsFirstStart, LeftoversOfAnInterruptedFirstStartAreNotTakenForDama
 // First starts killed at every moment of making the profile: the next start never finds a
 // half-made file it would have to set aside.
 TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   std::mt19937 rng(11);
   int setAside = 0, warned = 0;
   for (int round = 0; round < 40; ++round) {
@@ -632,6 +653,7 @@ TEST(PlayerPrefsFirstStart, KilledWhileMakingTheProfileNeverLeavesAHalfMadeFile)
 }
 
 TEST(PlayerPrefsDamage, ADamagedJournalIsToldAndKeptWhileAJournalCutShortIsNot) {
+  if (sqlite3_compileoption_used("OMIT_WAL")) GTEST_SKIP() << "damages the WAL, which this SQLite has not";
   constexpr size_t kFrame = 24 + 4096;
   struct Case {
     const char* name;
@@ -792,6 +814,9 @@ TEST(PlayerPrefsUnwritable, AProfileThatCannotBeWrittenKeepsWhatWasReadAndPlaysO
 }
 
 TEST(PlayerPrefsUnwritable, ADiskThatFillsUpDuringTheGameLosesNothingOnceItHasRoomAgain) {
+#ifdef __EMSCRIPTEN__
+  GTEST_SKIP() << "fills the disk with a file size limit, which emscripten's file system does not keep";
+#endif
   TempDir dir;
   WritePlayerProfile(dir.path());
   const std::string report = InChild(false, [&] {

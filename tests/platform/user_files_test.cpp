@@ -20,6 +20,7 @@
 #include "platform/device/remote_config.h"
 #include "platform/log.h"
 #include "support/test_world.h"
+#include "support/processes.h"
 
 namespace mu {
 namespace {
@@ -138,6 +139,7 @@ TEST(UserFiles, GameServicesStoreReadsBoardsAndPlayersWhoseIdsHoldDots) {
 // A whole-file write that fails (here: a disk with no room) leaves the old file as it was and no
 // temporary file behind.
 TEST(UserFiles, AFailedWriteLeavesTheOldFileAndNoTemporaryFile) {
+  MUNCHORA_SKIP_WITHOUT_PROCESSES();
   testing::TempDir dir;
   const fs::path file = dir.path() / "game_services.json";
   ASSERT_TRUE(WriteTextFileAtomic(file.string(), "{\"old\": true}"));

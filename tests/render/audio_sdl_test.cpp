@@ -10,6 +10,7 @@
 #include <cstdlib>
 
 #include "render/audio_sdl.h"
+#include "support/processes.h"
 
 namespace mu {
 namespace {
@@ -21,6 +22,7 @@ std::vector<int16_t> Beep(int rate, float seconds) {
 }
 
 TEST(SdlAudioDeviceTest, PlaysSynthesizedSoundsAndMusicOnTheDummyDriver) {
+  MUNCHORA_SKIP_WITHOUT_THREADS();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlAudioDevice audio;
   ASSERT_TRUE(audio.Open());
@@ -48,6 +50,7 @@ TEST(SdlAudioDeviceTest, PlaysSynthesizedSoundsAndMusicOnTheDummyDriver) {
 
 // The advert pause holds every channel, and a sound or a track started during it starts held.
 TEST(SdlAudioDeviceTest, ThePauseHoldsEveryChannelAndWhatStartsDuringIt) {
+  MUNCHORA_SKIP_WITHOUT_THREADS();
   setenv("SDL_AUDIODRIVER", "dummy", 0);
   SdlAudioDevice audio;
   ASSERT_TRUE(audio.Open());

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/audio_device.h"
@@ -32,7 +33,9 @@ class RecordingDevice : public SilentAudioDevice {
   }
   void StopChannel(int channel) override { stops.push_back(channel); }
   struct Play {
-    std::string id;
+    // The name as the voice holds it (the voices' clip names live as long as the manager), so a
+    // recorded play copies no string: libc++'s short strings on wasm32 hold only 10 characters.
+    std::string_view id;
     int channel;
     float volume;
     bool loop;
@@ -238,11 +241,13 @@ TEST_F(AudioManagerTest, PlayingASoundDoesNotTouchTheHeap) {
   Step(0.6);
   device.plays.reserve(device.plays.size() + 100);
   haptics.played.reserve(haptics.played.size() + 100);
+  const size_t playsBefore = device.plays.size();
   const long before = testing::HeapAllocations();
   for (int round = 0; round < 3; ++round)
     for (int i = 0; i < AudioManager::kSoundTypeCount; ++i)
       if (static_cast<Sound>(i) != Sound::AreaShrink) audio.PlaySound(static_cast<Sound>(i));
   EXPECT_EQ(testing::HeapAllocations() - before, 0);
+  EXPECT_GT(device.plays.size(), playsBefore) << "the sounds were played";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 
 #include <fmt/core.h>
 
+#include "platform/host.h"
 #include "platform/log.h"
 
 namespace mu {
@@ -77,6 +78,7 @@ bool WriteTextFileAtomic(const std::string& path, const std::string& text) {
     fs::remove(tmp, ec);
     return false;
   }
+  host::UserFilesChanged();
   return true;
 }
 

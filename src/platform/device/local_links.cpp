@@ -2,14 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include "platform/device/link_rules.h"
+#include "platform/host.h"
 #include "platform/log.h"
-
-extern char** environ;
 
 namespace mu {
 
@@ -36,18 +33,10 @@ bool LocalLinks::Launch(const std::vector<std::string>& argv) {
   launched.push_back(argv);
   if (debugEnabled) LogDebug("Links", "{} {}", argv[0], argv.size() > 1 ? argv[1] : "");
   if (recordOnly) return true;
+  if (!host::CanStartProcesses()) return host::OpenUrlInBrowser(argv.back());
 
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;
-  const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  const int rc = host::StartProgram(argv, pid);
   if (rc != 0) {
     LogWarn("Links", "cannot start {}: {}", argv[0], std::strerror(rc));
     return false;

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "platform/parse_number.h"
+
 namespace mu {
 
 namespace {
@@ -38,10 +40,8 @@ int64_t RemoteConfig::GetInt(const std::string& key, int64_t fallback) const {
   if (ec == std::errc() && p == t.data() + t.size() && !t.empty()) return out;
   // "200.0" from a JSON number written as a float still reads as an integer when it is whole.
   double d = 0;
-  auto [p2, ec2] = std::from_chars(t.data(), t.data() + t.size(), d);
   // Only a whole number inside the int64 range converts (1e300, inf or nan would not fit).
-  if (ec2 == std::errc() && p2 == t.data() + t.size() && !t.empty() && d >= -9223372036854775808.0 &&
-      d < 9223372036854775808.0 && d == std::floor(d))
+  if (ParseDouble(t, d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0 && d == std::floor(d))
     return static_cast<int64_t>(d);
   return fallback;
 }
@@ -51,9 +51,8 @@ double RemoteConfig::GetDouble(const std::string& key, double fallback) const {
   if (!v) return fallback;
   const std::string t = Trimmed(*v);
   double out = 0;
-  auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
   // "inf" and "nan" read as numbers but are no value a setting can use.
-  return ec == std::errc() && p == t.data() + t.size() && !t.empty() && std::isfinite(out) ? out : fallback;
+  return ParseDouble(t, out) && std::isfinite(out) ? out : fallback;
 }
 
 bool RemoteConfig::GetBool(const std::string& key, bool fallback) const {
