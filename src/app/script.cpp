@@ -106,8 +106,12 @@ bool ParseScript(const std::string& text, std::vector<ScriptCommand>& out, std::
         return bad("wait expects SECONDS (a number >= 0)");
     } else if (verb == "press") {
       c.verb = ScriptCommand::Verb::Press;
-      if (words.size() != 1) return bad("press expects one widget PATH");
+      if (words.empty() || words.size() > 2) return bad("press expects a widget PATH [SECONDS]");
       c.path = words[0];
+      // With SECONDS the tap waits (at most that long) until the widget would take it: shown,
+      // interactable and not covered by a panel that is still growing in or a blocker.
+      if (words.size() == 2 && (!ParseFloat(words[1], c.seconds) || c.seconds < 0))
+        return bad("press: SECONDS must be a number >= 0");
     } else if (verb == "drag") {
       c.verb = ScriptCommand::Verb::Drag;
       float v[5];
@@ -205,6 +209,15 @@ bool ScriptRunner::Fail(const ScriptCommand& c, const std::string& message) {
   finished_ = true;
   error_ = LineError(c.line, message);
   return false;
+}
+
+bool ScriptRunner::TakesTap(const ScriptCommand& c) {
+  UIRect* w = FindWidget(canvas_, c.path);
+  if (!w || !w->activeInHierarchy()) return false;
+  if (auto* b = dynamic_cast<UIButton*>(w); b && !b->interactable) return false;
+  canvas_.Layout();
+  UIRect* hit = canvas_.HitTest(w->canvasRect().Center());
+  return hit && IsUnder(hit, w);
 }
 
 bool ScriptRunner::Press(const ScriptCommand& c) {
@@ -334,7 +347,14 @@ bool ScriptRunner::Run(const ScriptCommand& c, float& dt) {
       dt = 0;
       return true;
     }
-    case V::Press: return Press(c);
+    case V::Press: {
+      if (c.seconds > 0 && !TakesTap(c) && elapsed_ + dt <= c.seconds + 1e-6f) {
+        elapsed_ += dt;
+        dt = 0;
+        return false;  // not yet: the press below says why if it never does
+      }
+      return Press(c);
+    }
     case V::WaitFor: {
       UIRect* w = FindWidget(canvas_, c.path);
       if (w && w->activeInHierarchy()) return true;

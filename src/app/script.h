@@ -1,7 +1,9 @@
 #pragma once
 // The scripted driver: a plain-text list of commands run against the UI tree, one line each:
 //   wait SECONDS              let the game run
-//   press PATH                tap the widget at PATH (through the same hit-test a tap takes)
+//   press PATH [SECONDS]      tap the widget at PATH (through the same hit-test a tap takes); with
+//                             SECONDS, first let the game run until the tap would reach it (a panel
+//                             still growing in, a blocker going away), failing as press does after that
 //   drag X1 Y1 X2 Y2 SECONDS  press at (X1, Y1), move to (X2, Y2) over SECONDS, release (canvas units)
 //   type TEXT                 typed text into the focused input field
 //   key NAME                  a key press ("Return", "Backspace", "Escape")
@@ -46,7 +48,7 @@ struct ScriptCommand {
   std::string path;   // press, expect
   std::string text;   // type, key, screenshot/dump file, expect text, advert action
   std::vector<std::string> words;  // panel
-  float seconds = 0;  // wait, drag, background
+  float seconds = 0;  // wait, drag, background, waitfor, press (how long it may wait)
   Vec2 from{}, to{};  // drag
 };
 
@@ -90,6 +92,7 @@ class ScriptRunner {
   bool Run(const ScriptCommand& c, float& dt);
   bool Fail(const ScriptCommand& c, const std::string& message);
   bool Press(const ScriptCommand& c);
+  bool TakesTap(const ScriptCommand& c);
   bool Advert(const ScriptCommand& c);
   std::vector<ScriptCommand> commands_;
   UICanvas& canvas_;

@@ -21,16 +21,16 @@ wait 10.5
 advert finish
 wait 0.5
 # The first launch opens the daily bonus: claimed, the main menu follows.
-press Menus/SafeArea/DailyBonusMenu/ClaimButton
+press Menus/SafeArea/DailyBonusMenu/ClaimButton 5
 waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.3
-press Menus/SafeArea/MainMenu/PlayButton
+press Menus/SafeArea/MainMenu/PlayButton 5
 wait 0.5
-press Menus/SafeArea/GameModeMenu/FFAButton
+press Menus/SafeArea/GameModeMenu/FFAButton 5
 # The tutorial grows in for 0.4 s of game time: its button takes taps once it has.
 waitfor Menus/Panels/TutorialPanel/CloseButton 3
 wait 1
-press Menus/Panels/TutorialPanel/CloseButton
+press Menus/Panels/TutorialPanel/CloseButton 5
 waitfor HUD/ButtonsPanel/BoostButton 10
 wait 1
 press HUD/ButtonsPanel/BoostButton

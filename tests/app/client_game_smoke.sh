@@ -21,17 +21,17 @@ waitfor Menus/SafeArea/DailyBonusMenu/ClaimButton 10
 waitfor Advert 5
 advert finish
 wait 0.5
-press Menus/SafeArea/DailyBonusMenu/ClaimButton
+press Menus/SafeArea/DailyBonusMenu/ClaimButton 5
 waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.5
-press Menus/SafeArea/MainMenu/PlayButton
+press Menus/SafeArea/MainMenu/PlayButton 5
 wait 0.5
-press Menus/SafeArea/GameModeMenu/FFAButton
+press Menus/SafeArea/GameModeMenu/FFAButton 5
 # The very first game shows how to play; closing it goes on to the connecting screen.
 # The tutorial grows in for 0.4 s of game time: its button takes taps once it has.
 waitfor Menus/Panels/TutorialPanel/CloseButton 3
 wait 1
-press Menus/Panels/TutorialPanel/CloseButton
+press Menus/Panels/TutorialPanel/CloseButton 5
 # The connecting screen, then a moment of play.
 wait 4
 screenshot $work/shot.png

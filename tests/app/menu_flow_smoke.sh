@@ -25,19 +25,19 @@ waitfor Advert 5
 advert finish
 wait 0.6
 $(shot daily)
-press Menus/SafeArea/DailyBonusMenu/ClaimButton
+press Menus/SafeArea/DailyBonusMenu/ClaimButton 5
 waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.6
 expect Menus/SafeArea/MainMenu/PlayButton/Label PLAY
 $(shot main)
-press Menus/SafeArea/MainMenu/PlayButton
+press Menus/SafeArea/MainMenu/PlayButton 5
 waitfor Menus/SafeArea/GameModeMenu/TagButton 2
 wait 0.6
 $(shot mode)
-press Menus/SafeArea/GameModeMenu/TagButton
+press Menus/SafeArea/GameModeMenu/TagButton 5
 waitfor Menus/Panels/TutorialPanel/CloseButton 2
 wait 1
-press Menus/Panels/TutorialPanel/CloseButton
+press Menus/Panels/TutorialPanel/CloseButton 5
 waitfor Menus/SafeArea/ConnectingMenu/ModeText 2
 expect Menus/SafeArea/ConnectingMenu/ModeText TAG
 $(shot connecting)
@@ -51,7 +51,7 @@ waitfor Menus/SafeArea/EndMenu/Buttons/HomeButton 40
 network on
 wait 0.6
 $(shot end)
-press Menus/SafeArea/EndMenu/Buttons/HomeButton
+press Menus/SafeArea/EndMenu/Buttons/HomeButton 5
 waitfor Menus/SafeArea/MainMenu/PlayButton 3
 wait 0.5
 expect Menus/SafeArea/MainMenu/PlayButton/Label PLAY

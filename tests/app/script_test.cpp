@@ -44,7 +44,8 @@ TEST(ScriptParseTest, BadLinesNameTheirLine) {
       {"# x\ndrag 1 2 3 0.5\n", "script:2: drag expects X1 Y1 X2 Y2 SECONDS"},
       {"drag 1 2 three 4 1\n", "script:1: drag: 'three' is not a number"},
       {"jump 3\n", "script:1: unknown command 'jump'"},
-      {"press\n", "script:1: press expects one widget PATH"},
+      {"press\n", "script:1: press expects a widget PATH [SECONDS]"},
+      {"press A/B soon\n", "script:1: press: SECONDS must be"},
       {"advert\n", "script:1: advert expects 'finish' or 'close'"},
       {"advert skip\n", "script:1: advert expects 'finish' or 'close'"},
       {"background\n", "script:1: background expects SECONDS"},
@@ -116,6 +117,30 @@ TEST_F(ScriptRunTest, PressTypeDragAndExpectDriveTheTree) {
   EXPECT_NEAR(slider->value(), 0.75f, 1e-3f);
   // The drag and the wait took their time in frames.
   EXPECT_NEAR(engine.time.realtimeSinceStartup, 0.75, 2.5 / 60);
+}
+
+TEST_F(ScriptRunTest, APressWithSecondsWaitsUntilTheWidgetTakesTheTap) {
+  // The cover over "Under" goes away after half a second: the press lands once it has.
+  int frames = 0;
+  auto* under = dynamic_cast<UIButton*>(menu->childRects().back());
+  ASSERT_NE(under, nullptr);
+  std::vector<ScriptCommand> cmds;
+  std::string error;
+  ASSERT_TRUE(ParseScript("press Menu/Under 2\nexpect Menu/Title Munchora\n", cmds, error)) << error;
+  runner = std::make_unique<ScriptRunner>(cmds, canvas, &context);
+  for (; frames < 600 && runner->Step(1.f / 60); ++frames) {
+    if (frames == 30) cover->SetActive(false);
+    engine.Frame(1.0 / 60);
+  }
+  EXPECT_EQ(runner->exitCode(), 0) << runner->error();
+  EXPECT_EQ(under->clickCount, 1);
+  EXPECT_GE(frames, 30);
+  // Still covered when the time is up: the press fails with the usual reason.
+  cover->SetActive(true);
+  EXPECT_NE(Run("press Menu/Under 0.5\n"), 0);
+  EXPECT_EQ(runner->error().rfind("script:1: press: the tap at the centre of 'Menu/Under' lands on Canvas/Cover", 0), 0u)
+      << runner->error();
+  EXPECT_NEAR(engine.time.realtimeSinceStartup, 1.0 / 60 * (frames + 31), 3.0 / 60);
 }
 
 TEST_F(ScriptRunTest, FailingLinesStopTheScriptWithTheirLineAndReason) {
