@@ -9,6 +9,7 @@
 #include <set>
 
 #include "flows/game_flow.h"
+#include "support/tap.h"
 #include "meta/currency_bar_view.h"
 #include "meta/daily_bonus_menu_view.h"
 #include "meta/flying_currencies.h"
@@ -50,16 +51,7 @@ class DailyWheelShopTest : public GameFlow {
     prefs.DeleteKey("Last_PlayedTime");  // a fresh profile: no claim yet
   }
   MenuUIManager& menus() { return *world.menus; }
-  void Tap(UIRect* w) {
-    ASSERT_TRUE(w);
-    canvas.Layout();
-    ASSERT_TRUE(w->activeInHierarchy()) << w->Path() << " is hidden";
-    Vec2 c = w->canvasRect().Center();
-    UIRect* hit = canvas.HitTest(c);
-    ASSERT_TRUE(hit && IsUnder(hit, w)) << "a tap on " << w->Path() << " lands on " << (hit ? hit->Path() : "nothing");
-    canvas.PointerDown(5, c);
-    canvas.PointerUp(5, c);
-  }
+  void Tap(UIRect* w) { TapThroughHitTest(canvas, w); }
   // The menus come back home as from the end menu: the daily-bonus check runs.
   void ComeBackHome() {
     for (int m = 0; m < static_cast<int>(Menu::Last); ++m) menus().HideMenu(static_cast<Menu>(m));

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "flows/game_flow.h"
+#include "support/tap.h"
 #include "meta/connecting_menu_view.h"
 #include "meta/currency_bar_view.h"
 #include "meta/end_menu_view.h"
@@ -49,17 +50,7 @@ class MenusTest : public GameFlow {
   }
 
   MenuUIManager& menus() { return *world.menus; }
-  // A tap at the centre of a widget, through the hit-test (fails when something covers it).
-  void Tap(UIRect* w) {
-    ASSERT_TRUE(w);
-    canvas.Layout();
-    ASSERT_TRUE(w->activeInHierarchy()) << w->Path() << " is hidden";
-    Vec2 c = w->canvasRect().Center();
-    UIRect* hit = canvas.HitTest(c);
-    ASSERT_TRUE(hit && IsUnder(hit, w)) << "a tap on " << w->Path() << " lands on " << (hit ? hit->Path() : "nothing");
-    canvas.PointerDown(5, c);
-    canvas.PointerUp(5, c);
-  }
+  void Tap(UIRect* w) { TapThroughHitTest(canvas, w); }
   UIRect* Find(const std::string& path) { return dynamic_cast<UIRect*>(canvas.Find(path)); }
   bool InMatch() { return gm().currentGameState == GameManager::GameState::Game; }
   // Steps until the match has started or `seconds` passed; the seconds it took.

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "flows/game_flow.h"
+#include "support/tap.h"
 #include "meta/currency_bar_view.h"
 #include "meta/level_up_menu.h"
 #include "meta/main_menu_view.h"
@@ -51,21 +52,7 @@ class RankingTest : public GameFlow {
   RankingMenuView& view() { return *world.menus->rankingMenuView; }
   FakeGameServices& services_() { return *fakes.gameServices; }
 
-  static bool IsUnder(UIRect* r, UIRect* ancestor) {
-    for (; r; r = r->parentRect())
-      if (r == ancestor) return true;
-    return false;
-  }
-  void Tap(UIRect* w) {
-    ASSERT_TRUE(w);
-    canvas.Layout();
-    ASSERT_TRUE(w->activeInHierarchy()) << w->Path() << " is hidden";
-    Vec2 c = w->canvasRect().Center();
-    UIRect* hit = canvas.HitTest(c);
-    ASSERT_TRUE(hit && IsUnder(hit, w)) << "a tap on " << w->Path() << " lands on " << (hit ? hit->Path() : "nothing");
-    canvas.PointerDown(5, c);
-    canvas.PointerUp(5, c);
-  }
+  void Tap(UIRect* w) { TapThroughHitTest(canvas, w); }
   // From the main menu into the ranking menu, as a player does.
   void OpenRanking() {
     StepSeconds(0.5);

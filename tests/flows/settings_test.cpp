@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "flows/game_flow.h"
+#include "support/tap.h"
 #include "meta/consent_panel_view.h"
 #include "meta/end_menu.h"
 #include "meta/main_menu_view.h"
@@ -42,22 +43,7 @@ class SettingsTest : public GameFlow {
 
   MenuUIManager& menus() { return *world.menus; }
   SettingsMenuView& settings() { return *world.menus->settingsMenuView; }
-  // A tap at the centre of a widget, through the hit-test (fails when something covers it).
-  void Tap(UIRect* w) {
-    ASSERT_TRUE(w);
-    canvas.Layout();
-    ASSERT_TRUE(w->activeInHierarchy()) << w->Path() << " is hidden";
-    Vec2 c = w->canvasRect().Center();
-    UIRect* hit = canvas.HitTest(c);
-    ASSERT_TRUE(hit && IsUnder(hit, w)) << "a tap on " << w->Path() << " lands on " << (hit ? hit->Path() : "nothing");
-    canvas.PointerDown(5, c);
-    canvas.PointerUp(5, c);
-  }
-  static bool IsUnder(const UIRect* hit, const UIRect* w) {
-    for (const UIRect* r = hit; r; r = r->parentRect())
-      if (r == w) return true;
-    return false;
-  }
+  void Tap(UIRect* w) { TapThroughHitTest(canvas, w); }
   // Boots to the main menu and opens the settings with the main menu's tile.
   void OpenSettings() {
     Boot();
