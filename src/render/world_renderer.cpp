@@ -458,6 +458,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     return a->sortingOrder < b->sortingOrder;
   });
   const AtlasRegion* softDot = sprites_.Find(sprites::kSoftDot);
+  const Vec3 camPos = cam.owner->transform.position();
   for (SpriteRenderer* s : sprites) {
     const Transform& t = s->owner->transform;
     Vec3 sc = t.lossyScale();
@@ -476,9 +477,10 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
       if (reg) plateSprites_.push_back({at, ax, ay, reg, c, s->flipX, s->flipY});
       continue;
     }
-    if (reg == softDot) {
-      // Worked out per pixel rather than fetched: the same falloff, no texture (the shadow of a
-      // large monster covers the whole screen).
+    if (reg == softDot && ax.Length() > 0.1f * Vec3::Distance(t.position(), camPos)) {
+      // A large soft dot is worked out per pixel rather than fetched: the same falloff, no texture
+      // (the shadow of a large monster covers the whole screen). Small ones stay in the batch:
+      // the extra draw would cost more than they do.
       batch_.SetSoftDiscs(true);
       Vec3 cen = t.position();
       Vec3 p[4] = {cen - ax - ay, cen + ax - ay, cen + ax + ay, cen - ax + ay};
@@ -535,7 +537,6 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   }
 
   // Trails: a ribbon across the direction of travel, facing the camera.
-  Vec3 camPos = cam.owner->transform.position();
   for (TrailRenderer* tr : RenderRegistry::Get().trails) {
     if (!tr->Visible()) continue;
     const auto& pts = tr->points();
