@@ -52,6 +52,20 @@ void main() {
 }
 )";
 
+// The soft dot (ProceduralArt::SoftDot) without its texture: white, alpha a smoothstep of the
+// distance from the middle, 1 there and 0 at the rim.
+const char* kFragmentSoftDisc = R"(
+in vec2 vUV;
+in vec4 vColor;
+in float vAtlas;
+out vec4 fragColor;
+void main() {
+  float a = clamp(1.0 - length(vUV), 0.0, 1.0);
+  a = a * a * (3.0 - 2.0 * a) * vColor.a;
+  fragColor = vec4(vColor.rgb * a, a);
+}
+)";
+
 uint32_t Pack(Color c) {
   auto b = [](float v) { return static_cast<uint32_t>(Clamp01(v) * 255.f + 0.5f); };
   return b(c.r) | b(c.g) << 8 | b(c.b) << 16 | b(c.a) << 24;
@@ -68,6 +82,8 @@ Batch::Batch() {
   glUseProgram(programTwo_);
   glUniform1i(glGetUniformLocation(programTwo_, "uSprites"), 0);
   glUniform1i(glGetUniformLocation(programTwo_, "uGlyphs"), 1);
+  programDisc_ = gl::MakeProgram("batch-soft-disc", kVertex, kFragmentSoftDisc);
+  uMatrixDisc_ = glGetUniformLocation(programDisc_, "uMatrix");
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -92,10 +108,12 @@ Batch::~Batch() {
   glDeleteVertexArrays(1, &vao_);
   glDeleteProgram(program_);
   glDeleteProgram(programTwo_);
+  glDeleteProgram(programDisc_);
 }
 
 void Batch::Begin(const float* m, GLuint spriteTexture, GLuint glyphTexture) {
   Flush();
+  discs_ = false;
   std::memcpy(matrix_, m, sizeof matrix_);
   sprites_ = spriteTexture;
   glyphs_ = glyphTexture;
@@ -126,6 +144,12 @@ void Batch::Triangle(const Vec3 p[3], const Vec2 uv[3], Color c, float atlas) {
   for (int i = 0; i < 3; ++i) Push(p[i], uv[i], rgba, atlas);
 }
 
+void Batch::SetSoftDiscs(bool on) {
+  if (on == discs_) return;
+  Flush();
+  discs_ = on;
+}
+
 void Batch::SetScissor(int x, int y, int w, int h) {
   Flush();
   if (w < 0) {
@@ -139,8 +163,8 @@ void Batch::SetScissor(int x, int y, int w, int h) {
 void Batch::Flush() {
   if (vertices_.empty()) return;
   const bool two = sprites_ != glyphs_;
-  glUseProgram(two ? programTwo_ : program_);
-  glUniformMatrix4fv(two ? uMatrixTwo_ : uMatrix_, 1, GL_FALSE, matrix_);
+  glUseProgram(discs_ ? programDisc_ : two ? programTwo_ : program_);
+  glUniformMatrix4fv(discs_ ? uMatrixDisc_ : two ? uMatrixTwo_ : uMatrix_, 1, GL_FALSE, matrix_);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, sprites_);
   glActiveTexture(GL_TEXTURE1);

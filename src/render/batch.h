@@ -38,12 +38,18 @@ class Batch {
   // Clip to a pixel rectangle (bottom-left origin); a negative width turns clipping off.
   void SetScissor(int x, int y, int w, int h);
   void End() { Flush(); }
+  // Soft discs: quads whose UVs run from -1 to 1 across, drawn with the soft dot's falloff worked
+  // out per pixel instead of fetched (a texture fetch is most of a software driver's pixel cost,
+  // and a large monster's shadow covers the whole screen). Switching flushes.
+  void SetSoftDiscs(bool on);
   size_t verticesThisFrame = 0;
 
  private:
   void Push(const Vec3& p, const Vec2& uv, uint32_t rgba, float atlas);
   GLuint program_ = 0, programTwo_ = 0, vao_ = 0, vbo_ = 0;  // one shared atlas; two textures
-  GLint uMatrix_ = -1, uMatrixTwo_ = -1;
+  GLuint programDisc_ = 0;
+  GLint uMatrix_ = -1, uMatrixTwo_ = -1, uMatrixDisc_ = -1;
+  bool discs_ = false;
   std::vector<BatchVertex> vertices_;
   float matrix_[16];
   GLuint sprites_ = 0, glyphs_ = 0;

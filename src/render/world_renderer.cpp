@@ -17,6 +17,7 @@
 #include "render/procedural_art.h"
 #include "render/plate_layout.h"
 #include "render/view_volume.h"
+#include "platform/ui/ui_sprites.h"
 
 namespace mu {
 
@@ -456,6 +457,8 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
     if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
     return a->sortingOrder < b->sortingOrder;
   });
+  const AtlasRegion* softDot = sprites_.Find(sprites::kSoftDot);
+  const Vec3 camPos = cam.owner->transform.position();
   for (SpriteRenderer* s : sprites) {
     const Transform& t = s->owner->transform;
     Vec3 sc = t.lossyScale();
@@ -474,8 +477,21 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
       if (reg) plateSprites_.push_back({at, ax, ay, reg, c, s->flipX, s->flipY});
       continue;
     }
+    if (reg == softDot && ax.Length() > 0.1f * Vec3::Distance(t.position(), camPos)) {
+      // A large soft dot is worked out per pixel rather than fetched: the same falloff, no texture
+      // (the shadow of a large monster covers the whole screen). Small ones stay in the batch:
+      // the extra draw would cost more than they do.
+      batch_.SetSoftDiscs(true);
+      Vec3 cen = t.position();
+      Vec3 p[4] = {cen - ax - ay, cen + ax - ay, cen + ax + ay, cen - ax + ay};
+      Vec2 uv[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+      batch_.Quad(p, uv, c, 0);
+      continue;
+    }
+    batch_.SetSoftDiscs(false);
     if (reg) quad(t.position(), ax, ay, *reg, c, 0, s->flipX, s->flipY);
   }
+  batch_.SetSoftDiscs(false);
 
   // Pictures on four-corner meshes (eye masks), over the bodies they lie on.
   for (MeshRenderer* r : RenderRegistry::Get().meshes) {
@@ -521,7 +537,6 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   }
 
   // Trails: a ribbon across the direction of travel, facing the camera.
-  Vec3 camPos = cam.owner->transform.position();
   for (TrailRenderer* tr : RenderRegistry::Get().trails) {
     if (!tr->Visible()) continue;
     const auto& pts = tr->points();
