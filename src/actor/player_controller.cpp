@@ -131,7 +131,7 @@ void PlayerController::BuildParts() {
   PlacePart(crownGO, eyeMonsterParent, config_.crownMonsterTransformValues);
   startEyeYScale = config_.eyeMonsterTransformValues[2].y;
 
-  shadowGO = MakePart("Shadow", character);
+  shadowGO = MakePart("Shadow", this);
   premiumParticleGO = MakePart("PremiumParticle", character);
   specialParticleGO = MakePart("SpecialParticle", character);
   countryParticleGO = MakePart("CountryParticle", character);

@@ -15,7 +15,9 @@
 //       Monster / Ghost              monsterGO / ghostGO, exactly one active
 //         EyeMonsterParent / EyeGhostParent
 //       Eye, EyeMask, Crown          attached to the current body's eye parent
-//       Shadow, DeathParticle, skin particles
+//       DeathParticle, skin particles
+//     Shadow                         on the floor under the body; sized by CheckShadow, not by the
+//                                    character's scale (a child of that would take the cell size twice)
 //     Bounds                         boundsParent, follows the character's scale
 //       BoundUp, BoundDown, BoundLeft, BoundRight   edge markers read by the bots
 //     Bomb                           myBomb (trigger "Bomb"), idle while a child

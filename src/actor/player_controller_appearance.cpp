@@ -43,7 +43,11 @@ constexpr float kEyeBlinkHalf = 0.14f;
 // Sizes of the pictures before their part's scale (the body is 5 wide at scale 1).
 constexpr float kEyePictureSide = 2.9f;
 constexpr float kEyeMaskSide = 2.2f;
-constexpr float kShadowSide = 2.1f;
+// The shadow's picture side at scale 1; CheckShadow scales it by 2.6 x the cell size (at the
+// smallest cell, 0.5, it is about half the body's width: the soft dot's edge fades out).
+constexpr float kShadowSide = 1.05f;
+// Where the shadow lies, per unit of cell size: a little towards the light.
+constexpr Vec3 kShadowOffset{0.15f, -0.2f, 0.02f};
 
 // The name plate: text height per unit of the plate's scale, the gap below the body, and the flag.
 constexpr float kPlateTextBase = 0.8f;
@@ -97,8 +101,7 @@ void PlayerController::AttachRenderers() {
   shadowRenderer = Own<SpriteRenderer>(shadowGO, "fx/soft_dot");
   shadowRenderer->color = Color{0.05f, 0.12f, 0.02f, 0.3f};
   shadowRenderer->size = {kShadowSide, kShadowSide};
-  // The shadow lies on the floor, a little towards the light.
-  shadowGO->transform.SetLocalPosition({0.15f, -0.2f, 0.02f});
+  CheckShadow();
 
   // The bomb: a dark ball over a red blast ring that grows with it.
   bombRenderer = Own<MeshRenderer>(myBomb, mesh(monster_art::BombCore()));
@@ -326,8 +329,11 @@ void PlayerController::CheckInfoCanvasVisible() {
 }
 
 void PlayerController::CheckShadow() {
-  float s = 2.6f * GetCellSize();
-  shadowRenderer->owner->transform.SetLocalScale({s, s, s});
+  float cell = GetCellSize();
+  float s = 2.6f * cell;
+  Transform& t = shadowRenderer->owner->transform;
+  t.SetLocalScale({s, s, s});
+  t.SetLocalPosition(kShadowOffset * cell);
 }
 
 // The shadow shows while the body is fully opaque.

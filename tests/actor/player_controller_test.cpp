@@ -99,6 +99,28 @@ TEST_F(PlayerControllerTest, ScaleApproachesTheCellSizeMoreSlowlyAsItNears) {
   EXPECT_NEAR(m.boundRight->position().x - m.transform.position().x, config.circleBoundsPosX * s.x, 1e-3f);
 }
 
+TEST_F(PlayerControllerTest, TheShadowKeepsItsSizeAgainstTheBodyAtEveryMass) {
+  // The shadow is 2.6 x the cell size on the floor, the body the cell size: their ratio holds from
+  // the smallest monster to the largest (a shadow under the scaled character took the cell twice).
+  PlayerController& m = bot(1);
+  StartLife(m);
+  SetFrameTime(1.f / 60.f);
+  float ratio0 = 0;
+  for (int mass : {0, 1500, 7000, 29250}) {
+    m.currentMass = mass;
+    m.CheckInfo();
+    for (int i = 0; i < 900; ++i) m.CheckPlayerSize();
+    float body = m.characterTransform->lossyScale().x;
+    float shadow = m.shadowGO->transform.lossyScale().x;
+    EXPECT_NEAR(shadow, 2.6f * m.GetCellSize(), 1e-3f) << "mass " << mass;
+    if (ratio0 == 0) ratio0 = shadow / body;
+    EXPECT_NEAR(shadow / body, ratio0, 1e-3f) << "mass " << mass;
+    // It lies under the body, offset a little by the cell size, not left behind at a big one.
+    Vec3 d = m.shadowGO->transform.position() - m.transform.position();
+    EXPECT_LT(std::hypot(d.x, d.y), 0.3f * body) << "mass " << mass;
+  }
+}
+
 TEST_F(PlayerControllerTest, SpeedFollowsMassWithTheBotHandicapAppliedAfterTheFloor) {
   struct Case {
     bool bot;
