@@ -111,8 +111,8 @@ struct OverlapQuery {
   Collider* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
 
-  bool QueryCallback(int32 id) {
-    auto* c = static_cast<Collider*>(tree->GetUserData(id));
+  bool QueryCallback(int32 id) { return Visit(static_cast<Collider*>(tree->GetUserData(id))); }
+  bool Visit(Collider* c) {
     b2Fixture* f = c->native();
     if (!triggers && f->IsSensor()) return true;
     float d = DistanceTo(f, center);
@@ -136,7 +136,9 @@ struct RayQuery {
   float fraction = 1;
 
   float RayCastCallback(const b2RayCastInput& input, int32 id) {
-    auto* c = static_cast<Collider*>(tree->GetUserData(id));
+    return Visit(input, static_cast<Collider*>(tree->GetUserData(id)));
+  }
+  float Visit(const b2RayCastInput& input, Collider* c) {
     b2Fixture* f = c->native();
     if (!triggers && f->IsSensor()) return input.maxFraction;
     b2RayCastOutput out;
@@ -312,11 +314,9 @@ void PhysicsWorld::WriteBackTransforms() {
     if (!b->IsSimulated()) continue;
     const b2Vec2& p = b->body_->GetPosition();
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
-    Vec2 moved{p.x - b->written_.x, p.y - b->written_.y};
     b->written_ = {p.x, p.y};
     b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
-    // The step's motion stretches the query box ahead of the body, as Box2D does with its own.
-    b->SyncQueries(moved);
+    b->SyncQueries();
   }
   writingTransforms_ = false;
 }
@@ -504,6 +504,12 @@ b2ContactManager& PhysicsWorld::contactManager() {
 
 void PhysicsWorld::KickNewContacts() { kicker_->SetTransform(b2Vec2_zero, 0); }
 
+std::vector<PhysicsWorld::MovingEntry>& PhysicsWorld::MovingList(int layer) {
+  auto& list = movingQueries_[layer];
+  if (list.capacity() == 0) list.reserve(256);
+  return list;
+}
+
 b2DynamicTree& PhysicsWorld::QueryTree(int layer) {
   auto& t = queryTrees_[layer];
   if (!t) t = std::make_unique<b2DynamicTree>();
@@ -584,12 +590,18 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
   b2AABB box;
   box.lowerBound = {center.x - q.radius, center.y - q.radius};
   box.upperBound = {center.x + q.radius, center.y + q.radius};
-  // Layers in ascending order, each tree in its own order: the same world gives the same list.
+  // Layers in ascending order, each tree in its own order, then the layer's moving shapes in their
+  // list's order: the same world gives the same list.
   for (uint32_t m = layerMask; m; m &= m - 1) {
-    const auto& tree = queryTrees_[std::countr_zero(m)];
-    if (!tree) continue;
-    q.tree = tree.get();
-    tree->Query(&q, box);
+    const int layer = std::countr_zero(m);
+    if (const auto& tree = queryTrees_[layer]) {
+      q.tree = tree.get();
+      tree->Query(&q, box);
+    }
+    for (const MovingEntry& e : movingQueries_[layer])
+      if (e.minX <= box.upperBound.x && box.lowerBound.x <= e.maxX && e.minY <= box.upperBound.y &&
+          box.lowerBound.y <= e.maxY)
+        q.Visit(e.collider);
   }
 }
 
@@ -609,11 +621,20 @@ bool PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance, uint32_t
   input.p1 = q.p1;
   input.p2 = q.p2;
   for (uint32_t m = layerMask; m; m &= m - 1) {
-    const auto& tree = queryTrees_[std::countr_zero(m)];
-    if (!tree) continue;
-    q.tree = tree.get();
-    input.maxFraction = q.hit ? q.fraction : 1.f;  // a later layer must beat the nearest so far
-    tree->RayCast(&q, input);
+    const int layer = std::countr_zero(m);
+    if (const auto& tree = queryTrees_[layer]) {
+      q.tree = tree.get();
+      input.maxFraction = q.hit ? q.fraction : 1.f;  // a later layer must beat the nearest so far
+      tree->RayCast(&q, input);
+    }
+    // The moving shapes: those whose box meets the box of the ray (up to the nearest hit so far)
+    // are tested against the ray itself.
+    for (const MovingEntry& e : movingQueries_[layer]) {
+      input.maxFraction = q.hit ? q.fraction : 1.f;
+      const b2Vec2 end = input.p1 + input.maxFraction * (input.p2 - input.p1);
+      const b2Vec2 lo = b2Min(input.p1, end), hi = b2Max(input.p1, end);
+      if (e.minX <= hi.x && lo.x <= e.maxX && e.minY <= hi.y && lo.y <= e.maxY) q.Visit(input, e.collider);
+    }
   }
   if (!q.hit) return false;
   hit.collider = q.hit;

@@ -166,6 +166,15 @@ class PhysicsWorld {
   void KickNewContacts();
   // Queries walk one tree per layer of their mask, so a scan for monsters never visits the food.
   b2DynamicTree& QueryTree(int layer);
+  // The shapes of moving bodies keep their query entries out of the trees, in a flat list per
+  // layer holding each one's exact box: there are a few hundred of them at most, they move every
+  // step (a tree entry would be taken out and put back every few steps) and a scan looks at most
+  // of them anyway. Each entry's index is its collider's queryProxy_.
+  struct MovingEntry {
+    float minX, minY, maxX, maxY;
+    Collider* collider;
+  };
+  std::vector<MovingEntry>& MovingList(int layer);
   template <typename Q>
   void RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask);
   // Brings every collider's query entry in line with queryLayers_ for the layers in `changed`.
@@ -184,6 +193,7 @@ class PhysicsWorld {
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
   std::array<uint32_t, 32> layerMasks_;
   std::array<std::unique_ptr<b2DynamicTree>, 32> queryTrees_;
+  std::array<std::vector<MovingEntry>, 32> movingQueries_;
   uint32_t queryLayers_ = kAllLayers;
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees

@@ -98,8 +98,8 @@ void Rigidbody::OnOwnerActivated() {
   }
 }
 
-void Rigidbody::SyncQueries(Vec2 moved) {
-  for (auto& c : colliders_) c->SyncQuery(moved);
+void Rigidbody::SyncQueries() {
+  for (auto& c : colliders_) c->SyncQuery();
 }
 
 void Rigidbody::OnOwnerDeactivated() {

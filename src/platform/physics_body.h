@@ -106,8 +106,8 @@ class Rigidbody : private ActivationListener, private TransformListener {
   // thousands of shapes on one body would make every new pair cost thousands of steps.
   b2Body* HostForNewFixture();
   void PlaceHosts(Vec2 p, float angle);
-  // Brings the colliders' query-tree entries up to date after the body moved (by `moved`) or switched.
-  void SyncQueries(Vec2 moved = {});
+  // Brings the colliders' query entries up to date after the body moved or switched.
+  void SyncQueries();
   void Detach();
 
   PhysicsWorld* world_;

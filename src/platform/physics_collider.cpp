@@ -195,26 +195,44 @@ void Collider::Unpark() {
   SyncQuery();
 }
 
-void Collider::SyncQuery(Vec2 moved) {
-  if (!body_->world().KeepsQueries(layer_) || !IsLive()) {
+void Collider::SyncQuery() {
+  PhysicsWorld& w = body_->world();
+  if (!w.KeepsQueries(layer_) || !IsLive()) {
     DropQuery();
     return;
   }
+  const bool moving = body_->moving();
+  if (queryProxy_ >= 0 && (queryLayer_ != layer_ || queryMoving_ != moving)) DropQuery();
   b2AABB box;
   fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
-  if (queryProxy_ >= 0 && queryLayer_ != layer_) DropQuery();
+  if (moving) {
+    if (queryProxy_ < 0) {
+      auto& list = w.MovingList(layer_);
+      queryLayer_ = layer_;
+      queryMoving_ = true;
+      queryProxy_ = static_cast<int32_t>(list.size());
+      list.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, this});
+    } else {
+      PhysicsWorld::MovingEntry& e = w.movingQueries_[layer_][static_cast<size_t>(queryProxy_)];
+      e.minX = box.lowerBound.x;
+      e.minY = box.lowerBound.y;
+      e.maxX = box.upperBound.x;
+      e.maxY = box.upperBound.y;
+    }
+    return;
+  }
   if (queryProxy_ < 0) {
     queryLayer_ = layer_;
-    queryProxy_ = body_->world().QueryTree(layer_).CreateProxy(box, this);
+    queryMoving_ = false;
+    queryProxy_ = w.QueryTree(layer_).CreateProxy(box, this);
   } else {
-    b2DynamicTree& tree = body_->world().QueryTree(queryLayer_);
-    const b2Vec2 d = ToB2(moved);
-    if (!EntryStays(tree.GetFatAABB(queryProxy_), box, d)) tree.MoveProxy(queryProxy_, box, d);
+    b2DynamicTree& tree = w.QueryTree(queryLayer_);
+    if (!EntryStays(tree.GetFatAABB(queryProxy_), box, b2Vec2_zero)) tree.MoveProxy(queryProxy_, box, b2Vec2_zero);
   }
 }
 
 void Collider::RefitQuery() {
-  if (queryProxy_ < 0 || queryLayer_ != layer_ || !IsLive()) {
+  if (queryProxy_ < 0 || queryLayer_ != layer_ || queryMoving_ || !IsLive()) {
     SyncQuery();
     return;
   }
@@ -228,8 +246,20 @@ void Collider::RefitQuery() {
 
 void Collider::DropQuery() {
   if (queryProxy_ < 0) return;
-  body_->world().QueryTree(queryLayer_).DestroyProxy(queryProxy_);
+  PhysicsWorld& w = body_->world();
+  if (queryMoving_) {
+    auto& list = w.MovingList(queryLayer_);
+    const auto i = static_cast<size_t>(queryProxy_);
+    if (i + 1 != list.size()) {
+      list[i] = list.back();
+      list[i].collider->queryProxy_ = queryProxy_;
+    }
+    list.pop_back();
+  } else {
+    w.QueryTree(queryLayer_).DestroyProxy(queryProxy_);
+  }
   queryProxy_ = -1;
+  queryMoving_ = false;
 }
 
 void Collider::RefitProxy() {

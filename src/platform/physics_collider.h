@@ -117,9 +117,9 @@ class Collider : private ActivationListener, private TransformListener {
   void SyncProxy();
   // After the circle grew: moves the broad-phase proxy only if the shape left its fat box.
   void RefitProxy();
-  // Keeps the collider's entry in its layer's query tree in step with IsLive() and its shape;
-  // `moved` is the body's last displacement, which stretches the box ahead of it.
-  void SyncQuery(Vec2 moved = {});
+  // Keeps the collider's query entry (in its layer's tree, or its layer's list of moving shapes)
+  // in step with IsLive() and its shape.
+  void SyncQuery();
   // The same after the shape grew in place: the entry moves only if the shape left its box.
   void RefitQuery();
   void DropQuery();
@@ -149,8 +149,9 @@ class Collider : private ActivationListener, private TransformListener {
   size_t heldIndex_ = 0;  // in PhysicsWorld::held_
   size_t index_ = 0;      // in the body's collider list
   Collider* nextOnObject_ = nullptr;  // next collider on the same child object
-  int32_t queryProxy_ = -1;  // in PhysicsWorld's query tree of queryLayer_
+  int32_t queryProxy_ = -1;  // in PhysicsWorld's query tree of queryLayer_, or its moving list
   int queryLayer_ = 0;
+  bool queryMoving_ = false;  // the entry is in the moving list
   int32_t firstPair_ = -1;  // head of the list of touching pairs (ContactTracker)
 };
 

@@ -385,6 +385,135 @@ TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
   EXPECT_EQ(hit.collider, &c);
 }
 
+TEST_F(PhysicsTest, QueriesSeeMovingShapesExactlyWhereTheyAreNow) {
+  // Monsters crossing a field of static shapes on the same layers: every step, each query must
+  // give exactly the colliders a plain scan of every shape finds, while bodies run, grow, shrink,
+  // teleport, leave and come back, turn static and back, and die.
+  constexpr int kLayerA = 3, kLayerB = 5;
+  const uint32_t mask = (1u << kLayerA) | (1u << kLayerB);
+  std::vector<Rigidbody*> bodies;
+  std::vector<SceneObject*> owners;
+  uint32_t rng = 99;
+  auto next01 = [&] {
+    rng = rng * 1664525u + 1013904223u;
+    return static_cast<float>(rng >> 8) * (1.f / 16777216.f);
+  };
+  for (int i = 0; i < 40; ++i) {
+    SceneObject& o = Make(Name("M", i), {next01() * 40 - 20, next01() * 40 - 20}, nullptr, i % 3 ? kLayerA : kLayerB);
+    Rigidbody& rb = Mover(o, 0.3f + next01(), i % 4 == 0);
+    rb.SetLinearDamping(0);
+    bodies.push_back(&rb);
+    owners.push_back(&o);
+  }
+  for (int i = 0; i < 30; ++i)
+    StaticCircle(Make(Name("S", i), {next01() * 40 - 20, next01() * 40 - 20}, nullptr, i % 2 ? kLayerA : 4), 0.5f, true);
+  physics().AddBody(Make("Wall", {0, 21}, nullptr, kLayerB), Rigidbody::Type::Static).AddBox({42, 1});
+
+  auto distance = [](const Collider& c, Vec2 p) {
+    if (c.shape() == Collider::Shape::Circle) return (c.WorldCenter() - p).Length() - c.radius();
+    Bounds2 b = c.bounds();
+    Vec2 d{std::max({b.min.x - p.x, 0.f, p.x - b.max.x}), std::max({b.min.y - p.y, 0.f, p.y - b.max.y})};
+    return d.Length();
+  };
+  auto scan = [&](Vec2 p, float r, uint32_t m) {
+    std::vector<Collider*> out;
+    for (const auto& o : objects)
+      if (Rigidbody* rb = physics().FindBody(*o))
+        for (size_t i = 0; i < rb->colliderCount(); ++i) {
+          Collider& c = rb->collider(i);
+          if (c.IsLive() && ((m >> c.layer()) & 1u) && distance(c, p) <= r) out.push_back(&c);
+        }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  std::vector<Collider*> hits;
+  int checked = 0, nonEmpty = 0, rays = 0;
+  for (int step = 0; step < 300; ++step) {
+    for (size_t i = 0; i < bodies.size(); ++i) {
+      Rigidbody* rb = bodies[i];
+      if (!rb) continue;
+      const float roll = next01();
+      if (roll < 0.05f) {
+        rb->AddForce({next01() * 40 - 20, next01() * 40 - 20}, Rigidbody::ForceMode::Impulse);
+      } else if (roll < 0.07f) {
+        rb->collider(0).SetRadius(0.2f + 2.5f * next01());
+      } else if (roll < 0.075f) {
+        rb->SetPosition({next01() * 40 - 20, next01() * 40 - 20});
+      } else if (roll < 0.08f) {
+        owners[i]->SetActive(!owners[i]->activeSelf());
+      } else if (roll < 0.082f) {
+        rb->SetType(rb->type() == Rigidbody::Type::Static ? Rigidbody::Type::Dynamic : Rigidbody::Type::Static);
+      } else if (roll < 0.083f && step > 100) {
+        physics().DestroyBody(*rb);
+        bodies[i] = nullptr;
+      }
+    }
+    Step();
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(step);
+      Vec2 p{next01() * 44 - 22, next01() * 44 - 22};
+      float r = k == 0 ? 12.f : 4.f * next01();
+      uint32_t m = k == 3 ? (1u << kLayerB) : mask;
+      physics().OverlapCircleAll(p, r, m, hits);
+      std::vector<Collider*> got = hits;
+      std::sort(got.begin(), got.end());
+      std::vector<Collider*> want = scan(p, r, m);
+      ASSERT_EQ(got, want);
+      nonEmpty += want.empty() ? 0 : 1;
+      ++checked;
+      Collider* nearest = physics().OverlapCircle(p, r, m);
+      if (want.empty()) {
+        EXPECT_EQ(nearest, nullptr);
+      } else {
+        ASSERT_NE(nearest, nullptr);
+        for (Collider* c : want) EXPECT_LE(distance(*nearest, p), distance(*c, p) + 1e-4f);
+      }
+      // A ray along +x from far left of p: the hit is the nearest shape the line enters (a line
+      // that only grazes a circle may count either way).
+      const Vec2 from{p.x - 30, p.y};
+      float sure = 1e9f, maybe = 1e9f;
+      for (const auto& o : objects)
+        if (Rigidbody* rb = physics().FindBody(*o))
+          for (size_t i = 0; i < rb->colliderCount(); ++i) {
+            Collider& c = rb->collider(i);
+            if (!c.IsLive() || !((m >> c.layer()) & 1u)) continue;
+            if (c.shape() == Collider::Shape::Circle) {
+              Vec2 d = c.WorldCenter() - from;
+              float h = c.radius() * c.radius() - d.y * d.y;
+              if (h < -0.01f) continue;
+              float enter = d.x - std::sqrt(std::max(h, 0.f));
+              if (enter < 0) continue;
+              maybe = std::min(maybe, enter);
+              if (h > 0.01f) sure = std::min(sure, enter);
+            } else {
+              Bounds2 b = c.bounds();
+              if (from.y >= b.min.y && from.y <= b.max.y && b.min.x >= from.x) {
+                maybe = std::min(maybe, b.min.x - from.x);
+                sure = std::min(sure, b.min.x - from.x);
+              }
+            }
+          }
+      RaycastHit hit;
+      const bool any = physics().Raycast(from, {1, 0}, 60, m, hit);
+      if (sure <= 60) {
+        ASSERT_TRUE(any);
+      }
+      if (maybe > 60) {
+        ASSERT_FALSE(any);
+      }
+      if (any) {
+        EXPECT_GE(hit.distance, maybe - 5e-3f);
+        EXPECT_LE(hit.distance, sure + 5e-3f);
+        EXPECT_TRUE(hit.collider->IsLive());
+        rays += 1;
+      }
+    }
+  }
+  EXPECT_EQ(checked, 1200);
+  EXPECT_GT(nonEmpty, 400);
+  EXPECT_GT(rays, 300);
+}
+
 TEST_F(PhysicsTest, ImpulsesForcesAndDampingMoveTheBodyAndTheTransformFollows) {
   SceneObject& o = Make("Ball", {0, 0});
   o.transform.SetPosition({0, 0, 7});
