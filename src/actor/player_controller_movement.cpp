@@ -41,11 +41,14 @@ void Play(AudioManager::SoundType type) {
 // A direction that counts as no input (the engine's vector equality: squared length below 1e-10).
 bool IsZeroDirection(Vec3 v) { return v.x * v.x + v.y * v.y + v.z * v.z < 1e-10f; }
 
-// The unit vector in the arena plane at the heading of a steering direction.
-Vec2 HeadingVector(Vec3 v) {
-  float a = PlayerController::GetAngle2DFloat(v) * kDegToRad;
+// The unit vector in the arena plane at a heading (degrees, as GetAngle2DFloat gives it).
+Vec2 HeadingVectorAt(float degrees) {
+  float a = degrees * kDegToRad;
   return {std::cos(a), std::sin(a)};
 }
+
+// The unit vector in the arena plane at the heading of a steering direction.
+Vec2 HeadingVector(Vec3 v) { return HeadingVectorAt(PlayerController::GetAngle2DFloat(v)); }
 
 // A bot ghost's speed factor by the player's skill: bots are a little slower ghosts than the player.
 float BotGhostSpeedFactor(SkillLevel skill) {
@@ -103,8 +106,10 @@ void PlayerController::Move(Vec3 inputVector) {
   // The physics step when the joystick steers, the frame time when a bot does: the same push per
   // second either way.
   float dt = engine().time.deltaTime;
-  if (rb) rb->AddForce(HeadingVector(inputVector) * (s * dt), Rigidbody::ForceMode::Impulse);
-  newRotation = GetAngle2DQuaternion(inputVector);
+  // One heading for the push and the turn.
+  float heading = GetAngle2DFloat(inputVector);
+  if (rb) rb->AddForce(HeadingVectorAt(heading) * (s * dt), Rigidbody::ForceMode::Impulse);
+  newRotation = Quat::AngleAxis(heading, {0, 0, 1});
 }
 
 // ---- Boost ----

@@ -52,7 +52,9 @@ void ParticleSystem::Stop(bool clear) {
 }
 
 void ParticleSystem::Emit(int n) {
-  Vec3 origin = owner->transform.position();
+  // A steady rate emits nothing in most frames; only world-space particles need the owner's place.
+  if (n <= 0) return;
+  Vec3 origin = worldSpace ? owner->transform.position() : Vec3{};
   for (int i = 0; i < n && static_cast<int>(particles_.size()) < capacity_; ++i) {
     Particle p;
     // A direction inside a cone around up, as wide as `spread` (1 = a full sphere).
@@ -60,7 +62,7 @@ void ParticleSystem::Emit(int n) {
     float a = 6.2831853f * Rand01();
     float s = std::sqrt(std::max(0.f, 1 - z * z));
     Vec3 dir{s * std::cos(a), z, s * std::sin(a)};
-    p.position = worldSpace ? origin : Vec3{};
+    p.position = origin;
     p.velocity = dir * (startSpeed * (0.6f + 0.4f * Rand01()));
     p.color = startColor;
     p.size = startSize * (0.7f + 0.3f * Rand01());

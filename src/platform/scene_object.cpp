@@ -48,41 +48,60 @@ void Transform::CountListeners(int n, int physics) {
 
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
+  MarkMoved();
   NotifyTree();
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q;
+  MarkMoved();
   if (!owner_->children().empty()) NotifyTree();
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
+  MarkMoved();
   if (!owner_->children().empty()) NotifyTree();
 }
 
-Vec3 Transform::position() const {
-  Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+const Transform::World& Transform::worldCache() const {
+  const Transform* p = parent();
+  if (!p) {
+    if (worldStale_) {
+      world_ = {localPosition_, localRotation_, localScale_};
+      worldStale_ = false;
+      ++worldVersion_;
+    }
+    return world_;
+  }
+  const World& pw = p->worldCache();
+  if (worldStale_ || parentVersionSeen_ != p->worldVersion_) {
+    // The parent's TransformPoint, rotation and lossy scale, in the same operations.
+    world_.position = pw.position + pw.rotation * Vec3::Scale(pw.scale, localPosition_);
+    world_.rotation = pw.rotation * localRotation_;
+    world_.scale = Vec3::Scale(pw.scale, localScale_);
+    parentVersionSeen_ = p->worldVersion_;
+    worldStale_ = false;
+    ++worldVersion_;
+  }
+  return world_;
 }
 
-Quat Transform::rotation() const {
-  Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
+Vec3 Transform::position() const { return worldCache().position; }
 
-Vec3 Transform::lossyScale() const {
-  Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
-}
+Quat Transform::rotation() const { return worldCache().rotation; }
+
+Vec3 Transform::lossyScale() const { return worldCache().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Vec3::Scale(lossyScale(), local);
+  const World& w = worldCache();
+  return w.position + w.rotation * Vec3::Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  Vec3 d = rotation().Inverse() * (world - position());
-  Vec3 s = lossyScale();
+  const World& w = worldCache();
+  Vec3 d = w.rotation.Inverse() * (world - w.position);
+  Vec3 s = w.scale;
   auto inv = [](float v) { return std::fabs(v) < 1e-9f ? 0.f : 1.f / v; };
   return {d.x * inv(s.x), d.y * inv(s.y), d.z * inv(s.z)};
 }
@@ -95,6 +114,7 @@ void Transform::SetPosition(Vec3 p) {
 void Transform::SetPositionFromPhysics(Vec3 p) {
   Transform* par = parent();
   localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  MarkMoved();
   // Colliders on children ignore these writes; bodies on children follow them.
   int below = physicsListenersInTree_ - (listener_ && listener_->FollowsPhysicsMoves() ? 1 : 0);
   if (below == 0) return;
@@ -124,6 +144,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localPosition_ = wp;
     }
   }
+  MarkMoved();
   NotifyTree();
 }
 
@@ -140,6 +161,7 @@ SceneObject::~SceneObject() {
   for (SceneObject* c : children_) {
     transform.CountListeners(-c->transform.listenersInTree_, -c->transform.physicsListenersInTree_);
     c->parent_ = nullptr;
+    c->transform.MarkMoved();
     c->PropagateActive(true);
   }
   children_.clear();
@@ -162,6 +184,7 @@ void SceneObject::SetParentInternal(SceneObject* p) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
+  transform.MarkMoved();
   if (p) {
     p->children_.push_back(this);
     if (listening) p->transform.CountListeners(listening, physics);

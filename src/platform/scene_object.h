@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects: a named, tagged node with an active flag, a transform and children. Game components
 // derive from SceneObject; engine attachments (bodies, colliders, renderers) listen to its activation.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -82,6 +83,16 @@ class Transform {
   // Adds n listeners (physics of them following physics moves) to this transform's counts and
   // to those of every transform above it.
   void CountListeners(int n, int physics);
+  // The world position, rotation and scale, kept until this transform's local values or anything
+  // above it change. A query walks up the parents comparing change counters (no rotation maths
+  // unless something moved); the values are composed exactly as a walk of the parents would.
+  struct World {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  const World& worldCache() const;
+  void MarkMoved() { worldStale_ = true; }
   SceneObject* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -90,6 +101,10 @@ class Transform {
   // A move walks only the branches that hold a listener: a monster's parts mostly have none.
   int listenersInTree_ = 0;
   int physicsListenersInTree_ = 0;
+  mutable World world_{};
+  mutable uint64_t worldVersion_ = 0;       // bumped each time world_ is recomputed
+  mutable uint64_t parentVersionSeen_ = 0;  // the parent's worldVersion_ world_ was made from
+  mutable bool worldStale_ = true;          // local values or the parent changed since
 };
 
 class SceneObject {

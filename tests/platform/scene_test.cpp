@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -74,6 +75,69 @@ TEST_F(SceneTest, WorldPositionComposesParentsAndReparentingKeepsIt) {
   ExpectNear(parent.transform.InverseTransformPoint(parent.transform.TransformPoint({1, 2, 3})), {1, 2, 3});
 }
 
+
+// World values are kept between queries: every change above a transform must still reach it, read
+// after read, and give the same floats as composing the parents by hand.
+TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeAboveThem) {
+  SceneObject root("Root");
+  SceneObject mid("Mid", &root);
+  SceneObject leaf("Leaf", &mid);
+  leaf.transform.SetLocalPosition({1, 2, 3});
+  leaf.transform.SetLocalRotation(Quat::Euler(10, 20, 30));
+  // The parents walked on every read, as without kept values.
+  std::function<Quat(const SceneObject*)> rotation = [&](const SceneObject* o) {
+    Quat q = o->transform.localRotation();
+    return o->parent() ? rotation(o->parent()) * q : q;
+  };
+  std::function<Vec3(const SceneObject*)> scale = [&](const SceneObject* o) {
+    Vec3 s = o->transform.localScale();
+    return o->parent() ? Vec3::Scale(scale(o->parent()), s) : s;
+  };
+  std::function<Vec3(const SceneObject*)> position = [&](const SceneObject* o) {
+    const SceneObject* p = o->parent();
+    Vec3 l = o->transform.localPosition();
+    return p ? position(p) + rotation(p) * Vec3::Scale(scale(p), l) : l;
+  };
+  auto byHand = [&] { return position(&leaf); };
+  ExpectNear(leaf.transform.position(), {1, 2, 3});
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  };
+  SceneObject other("Other");
+  other.transform.SetLocalPosition({-7, 1, 0});
+  other.transform.SetLocalScale({3, 3, 3});
+  std::unique_ptr<SceneObject> doomed;
+  const Step steps[] = {
+      {"root moves", [&] { root.transform.SetLocalPosition({5, 0, 0}); }},
+      {"root turns", [&] { root.transform.SetLocalRotation(Quat::Euler(0, 0, 90)); }},
+      {"mid grows", [&] { mid.transform.SetLocalScale({2, 2, 2}); }},
+      {"root written by physics", [&] { root.transform.SetPositionFromPhysics({0, 4, 0}); }},
+      {"mid moves in world space", [&] { mid.transform.SetPosition({1, 1, 1}); }},
+      {"mid re-parented, local kept", [&] { mid.transform.SetParent(&other.transform, false); }},
+      {"other turns", [&] { other.transform.SetLocalRotation(Quat::Euler(0, 90, 0)); }},
+      {"mid under a parent that dies",
+       [&] {
+         doomed = std::make_unique<SceneObject>("Doomed");
+         doomed->transform.SetLocalPosition({100, 0, 0});
+         mid.transform.SetParent(&doomed->transform, false);
+         EXPECT_NEAR(leaf.transform.position().x, byHand().x, 1e-4f);
+         doomed.reset();
+       }},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    (void)leaf.transform.position();  // a read before the change keeps old values
+    s.change();
+    Vec3 want = byHand();
+    EXPECT_EQ(leaf.transform.position(), want);
+    EXPECT_EQ(leaf.transform.position(), want);  // and a second read gives the same
+    EXPECT_EQ(leaf.transform.rotation(), rotation(&leaf));
+    EXPECT_EQ(leaf.transform.lossyScale(), scale(&leaf));
+    ExpectNear(mid.transform.InverseTransformPoint(leaf.transform.position()), leaf.transform.localPosition());
+  }
+  EXPECT_EQ(mid.parent(), nullptr);
+}
 TEST_F(SceneTest, FrameRunsPhasesInTheDocumentedOrder) {
   std::vector<std::string> order;
   SceneObject obj("Obj");
