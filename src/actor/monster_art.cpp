@@ -111,24 +111,94 @@ Mesh GhostBody(float r) {
 Mesh Crown() {
   Mesh m;
   m.name = "Crown";
-  const Color32 gold{255, 196, 40, 255}, deep{214, 140, 20, 255}, gem{230, 40, 80, 255};
-  const int points = 5, steps = points * 2;
-  const float radius = 1.2f, band = 0.45f, spike = 1.2f;
-  for (int k = 0; k < steps; ++k) {
-    float a0 = 2 * kPi * k / steps, a1 = 2 * kPi * (k + 1) / steps;
-    Vec3 b0{radius * std::cos(a0), radius * std::sin(a0), 0}, b1{radius * std::cos(a1), radius * std::sin(a1), 0};
-    float h0 = k % 2 == 0 ? spike : band, h1 = k % 2 == 0 ? band : spike;
-    Vec3 t0 = b0 + Vec3{0, 0, -h0}, t1 = b1 + Vec3{0, 0, -h1};
-    Vec3 m0 = b0 + Vec3{0, 0, -band}, m1 = b1 + Vec3{0, 0, -band};
-    AddQuad(m, b0, b1, m1, m0, deep);  // the band
-    AddQuad(m, m0, m1, t1, t0, gold);  // the points
+  const Color32 gold{255, 200, 46, 255}, inner{196, 124, 18, 255}, rim{255, 226, 120, 255};
+  const Color32 pearl{255, 248, 222, 255}, ruby{232, 36, 78, 255}, sapphire{48, 126, 246, 255};
+  const int points = 5, perPoint = 8, segments = points * perPoint;
+  const float radius = 1.0f, wall = 0.14f, band = 0.42f, spike = 0.78f;
+  const float base = -kCrownSeat;  // the band's lower edge, along the axis (-z is up)
+  auto vertex = [&m](Vec3 p, Vec3 n, Color32 c) {
+    m.vertices.push_back(p);
+    m.normals.push_back(n);
+    m.colors.push_back(c);
+    m.uv.push_back({});
+    return static_cast<uint32_t>(m.vertices.size() - 1);
+  };
+  auto quad = [&m](uint32_t a, uint32_t b, uint32_t c, uint32_t d) { m.indices.insert(m.indices.end(), {a, b, c, a, c, d}); };
+  // Angle of column j: point k's tip at column k x perPoint, the first straight down the crown's
+  // local -y (towards the camera once the crown leans back).
+  auto angle = [&](int j) { return -kPi / 2 + 2 * kPi * static_cast<float>(j) / segments; };
+  // Height of the top edge at column j: a point every perPoint columns, the band's edge between.
+  auto top = [&](int j) {
+    float t = static_cast<float>(j % perPoint) / perPoint;  // 0 at a tip .. 1 at the next
+    float v = std::fabs(2 * t - 1);                          // 1 at the tips, 0 half way
+    return band + spike * v * v * (1.5f - 0.5f * v);         // slightly concave sides
+  };
+  auto ring = [&](int j, float r, float z) {
+    float a = angle(j);
+    return Vec3{r * std::cos(a), r * std::sin(a), z};
+  };
+  auto radial = [&](int j, float sign) {
+    float a = angle(j);
+    return Vec3{sign * std::cos(a), sign * std::sin(a), 0};
+  };
+  // The wall, outside in gold, inside darker, and the thin top edge joining them.
+  for (int j = 0; j < segments; ++j) {
+    for (float side : {1.f, -1.f}) {
+      float r = side > 0 ? radius : radius - wall;
+      Color32 c = side > 0 ? gold : inner;
+      uint32_t a = vertex(ring(j, r, base), radial(j, side), c);
+      uint32_t b = vertex(ring(j + 1, r, base), radial(j + 1, side), c);
+      uint32_t d = vertex(ring(j, r, base - top(j)), radial(j, side), c);
+      uint32_t e = vertex(ring(j + 1, r, base - top(j + 1)), radial(j + 1, side), c);
+      quad(a, b, e, d);
+    }
+    uint32_t a = vertex(ring(j, radius, base - top(j)), {0, 0, -1}, rim);
+    uint32_t b = vertex(ring(j + 1, radius, base - top(j + 1)), {0, 0, -1}, rim);
+    uint32_t c = vertex(ring(j + 1, radius - wall, base - top(j + 1)), {0, 0, -1}, rim);
+    uint32_t d = vertex(ring(j, radius - wall, base - top(j)), {0, 0, -1}, rim);
+    quad(a, b, c, d);
   }
-  // Gems on the band, facing outwards.
+  // A rounded rim round the foot of the band, standing a little proud of the wall.
+  const int rimRows = 4;
+  const float rimOut = 0.07f, rimHigh = 0.16f;
+  for (int j = 0; j < segments; ++j)
+    for (int i = 0; i < rimRows; ++i) {
+      auto at = [&](int col, int row, Vec3& n) {
+        float t = kPi * static_cast<float>(row) / rimRows;  // round from the foot to the top
+        Vec3 out = radial(col, 1);
+        n = (out * std::sin(t) + Vec3{0, 0, std::cos(t)}).Normalized();
+        return ring(col, radius + rimOut * std::sin(t), base - rimHigh * 0.5f * (1 - std::cos(t)));
+      };
+      Vec3 n0, n1, n2, n3;
+      Vec3 p0 = at(j, i, n0), p1 = at(j + 1, i, n1), p2 = at(j + 1, i + 1, n2), p3 = at(j, i + 1, n3);
+      quad(vertex(p0, n0, rim), vertex(p1, n1, rim), vertex(p2, n2, rim), vertex(p3, n3, rim));
+    }
+  // A pearl on every tip and a gem on the band under it (rubies, a sapphire at the front).
+  auto ball = [&](Vec3 c, float r, Color32 col) {
+    const int rows = 4, cols = 8;
+    uint32_t first = static_cast<uint32_t>(m.vertices.size());
+    for (int i = 0; i <= rows; ++i)
+      for (int j = 0; j <= cols; ++j) {
+        float t = kPi * static_cast<float>(i) / rows, p = 2 * kPi * static_cast<float>(j) / cols;
+        Vec3 n{std::sin(t) * std::cos(p), std::sin(t) * std::sin(p), -std::cos(t)};
+        vertex(c + n * r, n, col);
+      }
+    for (int i = 0; i < rows; ++i)
+      for (int j = 0; j < cols; ++j) {
+        uint32_t a = first + i * (cols + 1) + j;
+        quad(a, a + 1, a + cols + 2, a + cols + 1);
+      }
+  };
   for (int k = 0; k < points; ++k) {
-    float a = 2 * kPi * (2 * k) / steps;
-    Vec3 c{radius * 1.02f * std::cos(a), radius * 1.02f * std::sin(a), -band * 0.5f};
-    Vec3 side{-std::sin(a) * 0.16f, std::cos(a) * 0.16f, 0}, up{0, 0, -0.16f};
-    AddQuad(m, c - side - up, c + side - up, c + side + up, c - side + up, gem);
+    int j = k * perPoint;
+    ball(ring(j, radius - wall * 0.5f, base - band - spike - 0.08f), 0.13f, pearl);
+    float a = angle(j);
+    Vec3 out = radial(j, 1), side{-std::sin(a), std::cos(a), 0}, up{0, 0, -1};
+    Vec3 c = ring(j, radius + 0.02f, base - band * 0.55f);
+    Color32 g = k == 0 ? sapphire : ruby;
+    float w = 0.15f, h = 0.17f;
+    quad(vertex(c - up * h, out, g), vertex(c + side * w, out, g), vertex(c + up * h, out, g),
+         vertex(c - side * w, out, g));
   }
   m.MarkChanged();
   return m;

@@ -17,7 +17,10 @@ namespace mu::monster_art {
 Mesh MonsterBody(float radius);
 // The ghost: a round head at the front and a longer, flatter tail at the back with a scalloped edge.
 Mesh GhostBody(float radius);
-// A golden five-pointed crown about 2.4 wide, points towards -z, coloured in its vertices.
+// A golden five-pointed crown about 2.1 wide and 1.4 high, coloured in its vertices: a band with
+// pearls on its points, a rim at its foot and a gem under every point (the front one blue). Its
+// axis is the local -z, and its foot sits kCrownSeat above the origin along it: placed at the
+// body's centre and leant back, it rides on the dome (see PlayerController::KeepCrownUpright).
 Mesh Crown();
 // The bomb: a dark ball of radius 1 with a fuse and a glowing tip, coloured in its vertices.
 Mesh BombCore();
@@ -38,5 +41,8 @@ void PlaceSkinParticles(SceneObject& premium, SceneObject& special, SceneObject&
 // Lowest point of the body towards the camera (local z of the dome's top) per unit of radius: the
 // eye and mask pictures sit just above it.
 inline constexpr float kDomeHeight = 0.8f;
+// How far the crown's foot stands from its origin: a little inside the dome of a body of radius 2.5
+// along a line some 40 degrees from straight up, so the rim sinks into the head.
+inline constexpr float kCrownSeat = 1.92f;
 
 }  // namespace mu::monster_art

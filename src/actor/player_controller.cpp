@@ -605,6 +605,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
 void PlayerController::CheckCrown() {
   bool show = isFirst && eyeRenderer->color.a == 1.f && eyeMaskMaterialPropertyBlock.color.a == 1.f;
   SetPartActive(crownGO, show);
+  if (show) KeepCrownUpright();
 }
 
 void PlayerController::ChangeRank(int32_t rank) {

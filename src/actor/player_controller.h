@@ -328,6 +328,8 @@ class PlayerController : public SceneObject, public ContactHandler, public Monst
   void SetSortingLayers();
   void SetEyeTransform();
   void SetCrownTransform();
+  // Gives the crown its lean in the arena (the crown values' angles), undoing the heading.
+  void KeepCrownUpright();
   void CheckInfoCanvas();
   void CheckShadow();
   void CheckFoodMeshVisible();

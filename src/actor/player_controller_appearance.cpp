@@ -293,6 +293,16 @@ void PlayerController::SetCrownTransform() {
   bool ghost = currentCharacterType == CharacterType::Ghost;
   PlacePart(crownGO, ghost ? eyeGhostParent : eyeMonsterParent,
             ghost ? config_.crownGhostTransformValues : config_.crownMonsterTransformValues);
+  KeepCrownUpright();
+}
+
+// The crown turns about the body's centre (its origin sits on the body's axis, so the heading does
+// not move it) and keeps one lean in the arena whatever the heading: leant back towards the top of
+// the screen, it sits on the crown of the head as the tilted camera sees it, points up.
+void PlayerController::KeepCrownUpright() {
+  bool ghost = currentCharacterType == CharacterType::Ghost;
+  const PartTransformValues& v = ghost ? config_.crownGhostTransformValues : config_.crownMonsterTransformValues;
+  crownGO->transform.SetRotation(Quat::Euler(v[1]));
 }
 
 // ---- Name plate and shadow ----

@@ -44,6 +44,13 @@ bool StageMatch(GameWorld& world, const std::string& line, std::string& error) {
   if (what == "mass") {
     p->currentMass = static_cast<int>(k);
     p->CheckInfo();
+  } else if (what == "lead") {
+    // Every bot lighter than the player, so the player leads (and wears the crown) at any mass.
+    for (PlayerController* b : gm.playerList)
+      if (b != p && b->currentMass >= p->currentMass) {
+        b->currentMass = std::max(1, p->currentMass * 4 / 5);
+        b->CheckInfo();
+      }
   } else if (what == "invincible") {
     p->invincible = true;
   } else if (what == "freeze") {

@@ -7,6 +7,8 @@
 
 #include "actor/bomb.h"
 #include "actor/death_particle.h"
+#include "actor/monster_art.h"
+#include "actor/monster_config.h"
 #include "core/catalogue.h"
 #include "core/farm_manager.h"
 #include "monster_fixture.h"
@@ -486,6 +488,68 @@ TEST_F(PlayerControllerTest, CrownShowsOnlyOnAnOpaqueLeaderOutsideBattleRoyale) 
   p.isFirst = true;
   p.UpdateMe();
   EXPECT_FALSE(p.crownGO->activeSelf());
+}
+
+// The shipped crown placement, on a monster and on a ghost, small and big, at every heading: the
+// crown stays put over the body's centre across the screen, leans the same way, points up and
+// rests on the head (its foot just inside the dome, neither floating nor buried).
+TEST_F(PlayerControllerTest, CrownSitsOnTheHeadTheSameWayWhateverTheHeading) {
+  MonsterConfig shipped;
+  std::string error;
+  ASSERT_TRUE(LoadMonsterConfig(DataPath(DefaultDataDir(), "monster.json"), shipped, error)) << error;
+  PlayerController& p = player();
+  StartLife(p);
+  p.config().crownMonsterTransformValues = shipped.crownMonsterTransformValues;
+  p.config().crownGhostTransformValues = shipped.crownGhostTransformValues;
+  p.transform.SetPosition({30, -20, 0});
+  p.isFirst = true;
+  const Mesh& crown = *p.crownRenderer->mesh;
+  Vec3 lo = crown.vertices[0], hi = lo;
+  for (const Vec3& v : crown.vertices) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  const Vec3 middle = (lo + hi) * 0.5f;
+  const float domeTop = monster_art::kDomeHeight * p.config().bodyRadius;
+  for (bool ghost : {false, true}) {
+    p.ChangeCharacterType(ghost ? CharacterType::Ghost : CharacterType::Circle);
+    const MeshRenderer& body = ghost ? *p.ghostRenderer : *p.monsterRenderer;
+    for (float cell : {0.5f, 7.f}) {
+      p.characterTransform->SetLocalScale({cell, cell, cell});
+      Vec3 first{};
+      for (int heading = 0; heading < 360; heading += 30) {
+        p.characterTransform->SetLocalRotation(Quat::Euler(0, 0, static_cast<float>(heading)));
+        p.CheckCrown();
+        ASSERT_TRUE(p.crownGO->activeInHierarchy());
+        std::string where = std::string(ghost ? "ghost" : "monster") + " cell " + std::to_string(cell) +
+                            " heading " + std::to_string(heading);
+        const Transform& t = p.crownGO->transform;
+        Vec3 rel = (t.TransformPoint(middle) - p.transform.position()) * (1.f / cell);
+        if (heading == 0) first = rel;
+        EXPECT_NEAR(rel.x, 0, 1e-3f) << where;  // centred across the screen
+        EXPECT_NEAR((rel - first).Length(), 0, 1e-3f) << where;
+        EXPECT_GT(rel.y, 0.2f) << where;  // leant towards the top of the screen, over the head
+        float highest = std::numeric_limits<float>::max();  // up is -z
+        for (const Vec3& v : crown.vertices) highest = std::min(highest, t.TransformPoint(v).z);
+        EXPECT_LT(highest / cell, -domeTop) << where;  // the points rise over the top of the head
+        Vec3 axis = t.TransformPoint({0, 0, -1}) - t.TransformPoint({0, 0, 0});
+        EXPECT_LT(axis.z, 0) << where;  // the points look up
+        // The foot's centre against the body's surface straight above it.
+        Vec3 foot = t.TransformPoint({0, 0, -monster_art::kCrownSeat});
+        float surface = std::numeric_limits<float>::max();
+        for (const Vec3& v : body.mesh->vertices) {
+          Vec3 w = body.owner->transform.TransformPoint(v);
+          float dx = w.x - foot.x, dy = w.y - foot.y;
+          if (dx * dx + dy * dy < 0.4f * 0.4f * cell * cell) surface = std::min(surface, w.z);
+        }
+        ASSERT_LT(surface, 0.f) << where;
+        float sunk = (foot.z - surface) / cell;
+        // The foot leans with the crown: its near side stands some 0.8 higher than its centre.
+        EXPECT_GE(sunk, 0.f) << where;
+        EXPECT_LE(sunk, 0.6f) << where;
+      }
+    }
+  }
 }
 
 TEST_F(PlayerControllerTest, RankKeepsTheBestOfTheLifeUntilItEnds) {
