@@ -232,39 +232,44 @@ Mesh FaceQuad(float side) {
   return m;
 }
 
-void SetUpPremiumParticle(ParticleSystem& ps) {
-  ps.renderer.sprite = "fx/spark";
-  ps.burstCount = 14;
-  ps.startLifetime = 0.9f;
-  ps.startSpeed = 4.5f;  // out of the body's outline while they are bright
-  ps.startSize = 1.2f;
-  ps.shrink = false;
-  ps.worldSpace = false;
-}
+namespace {
 
-void SetUpSpecialParticle(ParticleSystem& ps) {
-  ps.renderer.sprite = "fx/soft_dot";
-  ps.looping = true;
-  ps.rateOverTime = 30;
-  ps.burstCount = 0;
-  ps.startLifetime = 0.8f;
-  ps.startSpeed = 3.2f;
-  ps.startSize = 0.9f;
-  ps.shrink = false;
-  ps.worldSpace = false;
-}
+// The numbers of a skin's particles where they are shown.
+struct SkinParticleTuning {
+  float count;  // particles a burst (premium) or a second (special, country)
+  float lifetime, speed, size;
+  bool shrink;  // a particle shrinks over its life (it always fades)
+  float spread;
+  float alpha;  // of the country sparkles (premium and special take the skin's particle colour)
+};
 
-void SetUpCountryParticle(ParticleSystem& ps) {
-  ps.renderer.sprite = "fx/spark";
-  ps.looping = true;
-  ps.rateOverTime = 10;
-  ps.burstCount = 0;
-  ps.startLifetime = 1.0f;
-  ps.startSpeed = 2.6f;
-  ps.startSize = 0.9f;
-  ps.shrink = false;
-  ps.startColor = Color{1.f, 0.94f, 0.7f, 0.9f};
+// By kind, then arena and menu. The arena's premium stars leave the body's outline while they are
+// bright; in the menus the particles start at the body's edge (UIParticles::startRadius).
+constexpr SkinParticleTuning kSkinParticleTunings[3][2] = {
+    {{14, 0.9f, 4.5f, 1.2f, false, 1, 1}, {10, 1.2f, 2.2f, 1.1f, true, 1, 1}},
+    {{30, 0.8f, 3.2f, 0.9f, false, 1, 1}, {14, 1.1f, 1.6f, 1.6f, false, 1, 1}},
+    {{10, 1.0f, 2.6f, 0.9f, false, 1, 0.9f}, {6, 1.2f, 1.4f, 0.7f, true, 0.6f, 0.85f}},
+};
+
+}  // namespace
+
+void SetUpSkinParticle(ParticleSystem& ps, SkinParticleKind kind, SkinParticleView view) {
+  const bool menu = view == SkinParticleView::Menu;
+  const SkinParticleTuning& t = kSkinParticleTunings[static_cast<int>(kind)][menu ? 1 : 0];
+  const bool bursts = kind == SkinParticleKind::Premium;
+  ps.renderer.sprite = kind == SkinParticleKind::Special ? "fx/soft_dot" : "fx/spark";
   ps.worldSpace = false;
+  ps.gravity = 0;
+  ps.looping = !bursts || menu;
+  ps.duration = bursts && menu ? 1.5f : 1;
+  ps.burstCount = bursts ? static_cast<int>(t.count) : 0;
+  ps.rateOverTime = bursts ? 0 : t.count;
+  ps.startLifetime = t.lifetime;
+  ps.startSpeed = t.speed;
+  ps.startSize = t.size;
+  ps.shrink = t.shrink;
+  ps.spread = t.spread;
+  ps.startColor = kind == SkinParticleKind::Country ? Color{1.f, 0.94f, 0.7f, t.alpha} : Color::White();
 }
 
 void PlaceSkinParticles(SceneObject& premium, SceneObject& special, SceneObject& country, bool ghost) {

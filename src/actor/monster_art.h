@@ -3,6 +3,7 @@
 // wavy tail, the crown and the bomb. Meshes are in a monster's local frame: the arena plane is x/y
 // with the heading along +x, and the camera looks from -z, so "up" towards the viewer is -z.
 // Body meshes come white; the monster paints them from the game manager's colour tables.
+#include "actor/monster_types.h"
 #include "platform/render_components.h"
 
 namespace mu {
@@ -27,15 +28,16 @@ Mesh BombCore();
 // A square face of the given side in the local x/y plane, facing -z (the eye mask's picture).
 Mesh FaceQuad(float side);
 
-// The skin particles, for the arena and the menus' preview alike. Each system lives in its
-// owner's space (it moves, turns and scales with the monster); PlaceSkinParticles puts the three
-// owners round a body of the given kind (the ghost's is longer and flatter).
-// Premium: a burst of gold-white stars out of the body, replayed by the monster every few seconds.
-void SetUpPremiumParticle(ParticleSystem& ps);
-// Special: a soft glow of motes round the body in the skin's colour, all the time.
-void SetUpSpecialParticle(ParticleSystem& ps);
-// Country: a few warm sparkles rising off the body, all the time.
-void SetUpCountryParticle(ParticleSystem& ps);
+// The skin particles, for the arena and the menus' preview alike: the kind decides the picture,
+// the colour and the emission (premium stars in bursts, the special aura and country sparkles
+// all the time), where they are shown decides the numbers. In the arena the system lives in its
+// owner's space (it moves, turns and scales with the monster) and the monster replays the premium
+// burst every few seconds; the menus draw it flat on a card-sized body (meta/menu_skin_fx.h):
+// fewer, slower, longer-lived and shrinking, the premium burst repeating by itself every 1.5 s.
+// Every setting the kinds differ in is written, so a system can be set up again as another kind.
+enum class SkinParticleView { Arena, Menu };
+void SetUpSkinParticle(ParticleSystem& ps, SkinParticleKind kind, SkinParticleView view = SkinParticleView::Arena);
+// Puts the three owners round a body of the given kind (the ghost's is longer and flatter).
 void PlaceSkinParticles(SceneObject& premium, SceneObject& special, SceneObject& country, bool ghost);
 
 // Lowest point of the body towards the camera (local z of the dome's top) per unit of radius: the

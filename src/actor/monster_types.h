@@ -17,6 +17,10 @@ enum class TeamModeColor : int32_t { Blue = 0, Red = 1 };
 
 enum class TagModeColor : int32_t { Blue = 0, Red = 1, Green = 2, Purple = 3 };
 
+// The particles a skin gives off (see monster_art::SetUpSkinParticle): premium stars, a special
+// aura, country sparkles.
+enum class SkinParticleKind : int32_t { Premium = 0, Special = 1, Country = 2 };
+
 // Which body material a monster draws with (see-through and outlined bodies).
 enum class PlayerVertexMaterialType : int32_t { PlayerVertex = 0, PlayerVertexTransparent = 1, PlayerVertexOutline = 2 };
 

@@ -111,11 +111,11 @@ void PlayerController::AttachRenderers() {
 
   // Skin particles: premium stars, a special aura, country sparkles.
   premiumParticle = Own<ParticleSystem>(premiumParticleGO, 24);
-  monster_art::SetUpPremiumParticle(*premiumParticle);
+  monster_art::SetUpSkinParticle(*premiumParticle, SkinParticleKind::Premium);
   specialParticle = Own<ParticleSystem>(specialParticleGO, 40);
-  monster_art::SetUpSpecialParticle(*specialParticle);
+  monster_art::SetUpSkinParticle(*specialParticle, SkinParticleKind::Special);
   countryParticle = Own<ParticleSystem>(countryParticleGO, 30);
-  monster_art::SetUpCountryParticle(*countryParticle);
+  monster_art::SetUpSkinParticle(*countryParticle, SkinParticleKind::Country);
   monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, false);
 
   // Eat particles: a small pop of crumbs in the food's colour.

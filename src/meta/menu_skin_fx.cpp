@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "actor/monster_art.h"
 #include "platform/engine.h"
 #include "platform/render_particles.h"
 #include "platform/ui/ui_factory.h"
@@ -62,55 +63,13 @@ void UIParticles::Clear() {
 }
 
 void SetUpSkinParticles(UIParticles& particles, SkinParticleKind kind, float bodyRadius) {
-  ParticleSystem& ps = particles.system();
-  ps.worldSpace = false;
-  ps.gravity = 0;
-  ps.spread = 1;
-  ps.shrink = true;
+  monster_art::SetUpSkinParticle(particles.system(), kind, monster_art::SkinParticleView::Menu);
   particles.unit = bodyRadius / 2.5f;
   // The aura glows out from behind the body; stars and confetti come off its face.
   particles.startRadius = bodyRadius * (kind == SkinParticleKind::Special ? 0.95f : 0.45f);
   // Premium stars carry a faint colour (their alpha follows the body's green); the menus show them
   // about as strongly as the aura.
   particles.alphaScale = kind == SkinParticleKind::Premium ? 12.f : kind == SkinParticleKind::Special ? 2.f : 1.f;
-  switch (kind) {
-    case SkinParticleKind::Premium:
-      // Bursts of stars, one every one and a half seconds.
-      ps.renderer.sprite = "fx/spark";
-      ps.looping = true;
-      ps.duration = 1.5f;
-      ps.burstCount = 10;
-      ps.rateOverTime = 0;
-      ps.startLifetime = 1.2f;
-      ps.startSpeed = 2.2f;
-      ps.startSize = 1.1f;
-      break;
-    case SkinParticleKind::Special:
-      // A soft aura that keeps flowing out of the body.
-      ps.renderer.sprite = sprites::kSoftDot;
-      ps.looping = true;
-      ps.duration = 1;
-      ps.burstCount = 0;
-      ps.rateOverTime = 14;
-      ps.startLifetime = 1.1f;
-      ps.startSpeed = 1.6f;
-      ps.startSize = 1.6f;
-      ps.shrink = false;  // a glow that fades as it drifts off
-      break;
-    case SkinParticleKind::Country:
-      // Confetti sparkles drifting up.
-      ps.renderer.sprite = "fx/spark";
-      ps.looping = true;
-      ps.duration = 1;
-      ps.burstCount = 0;
-      ps.rateOverTime = 6;
-      ps.startLifetime = 1.2f;
-      ps.startSpeed = 1.4f;
-      ps.startSize = 0.7f;
-      ps.startColor = {1.f, 240 / 255.f, 180 / 255.f, 0.85f};
-      ps.spread = 0.6f;
-      break;
-  }
 }
 
 void PlaySkinParticles(UIParticles& particles, bool on) {

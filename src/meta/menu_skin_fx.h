@@ -41,11 +41,9 @@ class UIParticles : public UIRect {
   int shown_ = 0;
 };
 
-enum class SkinParticleKind { Premium, Special, Country };
-
 // Sets a system up as a skin's particles around a body of `bodyRadius` canvas units: premium bursts
-// of stars, a special aura, country confetti (the arena's shapes, speeds and lifetimes, in units of
-// a body of radius 2.5; in the menus they leave from the body's edge so that a small body shows them).
+// of stars, a special aura, country confetti (monster_art::SetUpSkinParticle's menu tuning, in units
+// of a body of radius 2.5; they leave from the body's edge so that a small body shows them).
 void SetUpSkinParticles(UIParticles& particles, SkinParticleKind kind, float bodyRadius);
 // Shows and plays (carrying on when already playing), or stops, hides and clears a skin's
 // particles. Premium and special skins set the system's start colour first (their particle colour

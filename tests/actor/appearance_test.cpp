@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 
+#include "actor/monster_art.h"
 #include "core/camera.h"
 #include "core/follow_camera.h"
 #include "core/material.h"
@@ -118,6 +120,37 @@ TEST_F(AppearanceTest, CountrySkinsWearTheEyeSpriteUnlessTheyAreEyeMasks) {
   b.ChangeSkin(panda, SkinType::Mask, false);  // masks always wear the mask
   EXPECT_EQ(b.eyeMaskRenderer->texture, "MaskPanda");
   EXPECT_EQ(b.currentSkinRenderer, PlayerController::SkinRenderer::EyeMask);
+}
+
+// The menus' front particles switch between premium stars and country confetti on one system: a
+// kind set up over another must come out as it does on a fresh system, in the arena and the menus.
+TEST_F(AppearanceTest, SkinParticlesSetUpOverAnotherKindComeOutAsFresh) {
+  auto settings = [](const ParticleSystem& ps) {
+    std::ostringstream out;
+    out << ps.renderer.sprite << " colour " << ps.startColor.r << ',' << ps.startColor.g << ',' << ps.startColor.b << ','
+        << ps.startColor.a << " life " << ps.startLifetime << " speed " << ps.startSpeed << " size " << ps.startSize
+        << " gravity " << ps.gravity << " duration " << ps.duration << " looping " << ps.looping << " rate "
+        << ps.rateOverTime << " burst " << ps.burstCount << " spread " << ps.spread << " world " << ps.worldSpace
+        << " shrink " << ps.shrink << " fade " << ps.fadeOut;
+    return out.str();
+  };
+  const SkinParticleKind kinds[] = {SkinParticleKind::Premium, SkinParticleKind::Special, SkinParticleKind::Country};
+  SceneObject owner("Owner");
+  for (auto view : {monster_art::SkinParticleView::Arena, monster_art::SkinParticleView::Menu})
+    for (SkinParticleKind kind : kinds) {
+      ParticleSystem fresh(&owner, 4);
+      monster_art::SetUpSkinParticle(fresh, kind, view);
+      EXPECT_FALSE(fresh.worldSpace);  // it moves, turns and scales with its owner
+      EXPECT_EQ(fresh.burstCount > 0, kind == SkinParticleKind::Premium) << settings(fresh);
+      EXPECT_EQ(fresh.rateOverTime > 0, kind != SkinParticleKind::Premium) << settings(fresh);
+      for (SkinParticleKind before : kinds) {
+        ParticleSystem reused(&owner, 4);
+        monster_art::SetUpSkinParticle(reused, before, view);
+        reused.startColor = Color{0.2f, 0.9f, 0.3f, 0.05f};  // a skin's particle colour
+        monster_art::SetUpSkinParticle(reused, kind, view);
+        EXPECT_EQ(settings(reused), settings(fresh)) << static_cast<int>(view) << " " << static_cast<int>(before);
+      }
+    }
 }
 
 TEST_F(AppearanceTest, EatParticlesStopAtHalfOfMaxMassAndComeAtMostEveryTenthOfASecond) {
