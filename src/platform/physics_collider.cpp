@@ -190,6 +190,7 @@ void Collider::Park() {
 void Collider::Unpark() {
   PhysicsWorld& w = body_->world();
   FixtureProxies::CreateFor(fixture_, &w.contactManager().m_broadPhase, fixture_->GetBody()->GetTransform());
+  w.NoteReinserted();
   parked_ = false;
   w.KickNewContacts();
   SyncQuery();
