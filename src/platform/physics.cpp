@@ -265,6 +265,7 @@ void PhysicsWorld::QueueMove(Rigidbody& body) {
 void PhysicsWorld::Step(float dt) {
   if (dt <= 0) return;
   if (fixturesMade_ >= kRebuildAfter && fixturesMade_ * 2 >= world_->GetProxyCount()) RebuildTrees();
+  if (reinserted_ >= kRefreshAfter) RefreshLooseTree();
   ++step_;
   lastDt_ = dt;
   // Forces act over this step: the same as an impulse of force × dt before it.
@@ -323,8 +324,30 @@ void PhysicsWorld::WriteBackTransforms() {
 
 void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
 
-void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
+void PhysicsWorld::RefreshLooseTree() {
+  // Food eaten and grown again elsewhere, monsters dying and coming back: each leaves Box2D's tree
+  // and goes back in one at a time, and the tree, rebalanced for its height only, gets looser
+  // (at 200 monsters and 2 000 food, GetTreeQuality 221 on average after the first ten seconds of
+  // play, against 153 for the same shapes put in at once; shapes that only move keep it tight).
+  // Every pair search of every step walks it, so at such sizes a rebuild every few seconds (about
+  // a millisecond) pays for itself many times over: with it the tree stays near 165 and Box2D's
+  // step costs about 15 % less. Counting what went back in, not steps, keeps the rebuilds where
+  // the match puts them, however long the menus ran before it. A big field
+  // is left alone: it is rebuilt while loading, its food goes back into a tree that mostly holds
+  // food (50 000 food keep it tighter than a fresh copy's), and a rebuild would take tenths of a
+  // second. Contacts and callbacks stay as they are (see RebuildTrees); only the order in which
+  // the next step finds new pairs may differ.
+  if (batching() || world_->IsLocked()) return;
+  if (world_->GetProxyCount() > kRefreshMaxProxies) {
+    reinserted_ = 0;
+    return;
+  }
+  Rebuild(nullptr, /*queries=*/false);
+}
+
+void PhysicsWorld::Rebuild(const std::vector<Held>* held, bool queries) {
   fixturesMade_ = 0;
+  reinserted_ = 0;
   if (world_->IsLocked()) return;
   // Every proxy out, then back in (see InsertSpread). A contact keeps its fixtures and reads their new
   // proxy ids at its next update; pairs are looked for again at the next step and the existing
@@ -387,6 +410,7 @@ void PhysicsWorld::Rebuild(const std::vector<Held>* held) {
   // size stays under (a crowded moment late in a match would otherwise grow the lists).
   contacts_->Reserve(static_cast<size_t>(world_->GetProxyCount()));
   KickNewContacts();
+  if (!queries) return;
   for (const auto& b : bodies_)
     for (size_t i = 0; i < b->colliderCount(); ++i) b->collider(i).DropQuery();
   for (const auto& b : bodies_)

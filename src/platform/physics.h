@@ -156,8 +156,16 @@ class PhysicsWorld {
   // move buffer from index `from` on): the next pair search starts from the dynamic bodies' proxies
   // instead of from each new shape (Box2D keeps no pair without a dynamic side).
   void SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added);
-  // RebuildTrees, also making the fixtures of the held colliders when given.
-  void Rebuild(const std::vector<Held>* held);
+  // RebuildTrees, also making the fixtures of the held colliders when given; the query entries
+  // are made anew too unless `queries` is off (they are the same either way).
+  void Rebuild(const std::vector<Held>* held, bool queries = true);
+  // Once kRefreshAfter shapes went back into the broad phase one at a time since the last rebuild,
+  // a tree of at most kRefreshMaxProxies proxies is rebuilt (see the .cpp).
+  void RefreshLooseTree();
+  static constexpr int64_t kRefreshAfter = 512;
+  static constexpr int32_t kRefreshMaxProxies = 4096;
+  // A shape went back into the broad phase on its own (counts towards RefreshLooseTree).
+  void NoteReinserted() { ++reinserted_; }
   // Puts the proxies of spread_ into the broad phase: the small ones along a Z-order curve, then
   // the ones spanning much of the arena.
   void InsertSpread();
@@ -197,6 +205,7 @@ class PhysicsWorld {
   uint32_t queryLayers_ = kAllLayers;
   int64_t step_ = 0;
   int64_t fixturesMade_ = 0;  // on static bodies, since the last rebuild of the trees
+  int64_t reinserted_ = 0;    // shapes back in the broad phase one at a time, since then
   std::vector<b2Fixture*> rebuild_;
   std::vector<b2Fixture*> order_;  // one body's proxies in the order they go back in (Rebuild)
   // Rebuild's proxies in list order, and the scratch of InsertSpread.

@@ -94,6 +94,8 @@ void Rigidbody::OnOwnerActivated() {
   for (auto& c : colliders_) c->Refresh();
   if (type_ != Type::Static) {
     body_->SetEnabled(true);
+    for (auto& c : colliders_)
+      if (c->fixture_) world_->NoteReinserted();
     SyncQueries();
   }
 }

@@ -190,6 +190,7 @@ void Collider::Park() {
 void Collider::Unpark() {
   PhysicsWorld& w = body_->world();
   FixtureProxies::CreateFor(fixture_, &w.contactManager().m_broadPhase, fixture_->GetBody()->GetTransform());
+  w.NoteReinserted();
   parked_ = false;
   w.KickNewContacts();
   SyncQuery();
@@ -204,7 +205,16 @@ void Collider::SyncQuery() {
   const bool moving = body_->moving();
   if (queryProxy_ >= 0 && (queryLayer_ != layer_ || queryMoving_ != moving)) DropQuery();
   b2AABB box;
-  fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
+  const b2Transform& xf = fixture_->GetBody()->GetTransform();
+  if (shape_ == Shape::Circle) {
+    // b2CircleShape::ComputeAABB without the virtual call: most entries are monsters' circles.
+    const auto* circle = static_cast<const b2CircleShape*>(fixture_->GetShape());
+    const b2Vec2 c = b2Mul(xf, circle->m_p);
+    box.lowerBound.Set(c.x - circle->m_radius, c.y - circle->m_radius);
+    box.upperBound.Set(c.x + circle->m_radius, c.y + circle->m_radius);
+  } else {
+    fixture_->GetShape()->ComputeAABB(&box, xf, 0);
+  }
   if (moving) {
     if (queryProxy_ < 0) {
       auto& list = w.MovingList(layer_);
@@ -248,7 +258,7 @@ void Collider::DropQuery() {
   if (queryProxy_ < 0) return;
   PhysicsWorld& w = body_->world();
   if (queryMoving_) {
-    auto& list = w.MovingList(queryLayer_);
+    auto& list = w.movingQueries_[queryLayer_];
     const auto i = static_cast<size_t>(queryProxy_);
     if (i + 1 != list.size()) {
       list[i] = list.back();

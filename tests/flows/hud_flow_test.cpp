@@ -41,9 +41,10 @@ nlohmann::json Json(const std::string& file) {
 
 // Sanitizer builds run ten times slower: they play the first six matches (the sixth is the one
 // that stood still) instead of all twenty.
-// The first colour win of seed 42 comes after the tenth match, so only the full run sees one (the
-// win itself is checked by the HUD's rule tests). Interstitials hold the match while they play,
-// so the ranked runs are long enough for two ends in both modes.
+// Only the full run is sure to see a colour win (the win itself is checked by the HUD's rule
+// tests). A Tag match of seed 42 lasts from seconds to half an hour of play, so the full run's time
+// has room for twenty of them (about 5 100 s). Interstitials hold the match while they play, so the
+// ranked runs are long enough for two ends in both modes.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kTagMatches = 6;
 constexpr const char* kTagSeconds = "1300";
@@ -51,7 +52,7 @@ constexpr bool kTagRunSeesAColourWin = false;
 constexpr const char* kRankRun = "--matches 2 --seconds 1200";
 #else
 constexpr int kTagMatches = 20;
-constexpr const char* kTagSeconds = "4800";
+constexpr const char* kTagSeconds = "7000";
 constexpr bool kTagRunSeesAColourWin = true;
 constexpr const char* kRankRun = "--matches 4 --seconds 1800";
 #endif
