@@ -215,12 +215,16 @@ void PlayerController::CheckPlayerSize() {
   Vec3 scale = characterTransform->localScale();
   cellSizeLerpSpeed = std::fabs(t - scale.x) * 15.f;
   Vec3 next = MoveTowards(scale, {t, t, t}, engine().time.deltaTime * cellSizeLerpSpeed);
+  eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
+  // Settled at the size last handed to the bounds and the body: nothing to write (the life's
+  // start puts the character and the bounds back to one size together).
+  if (next == scale && next == sizeGiven_) return;
   // A size that has settled is not written again: an unchanged scale would still walk the parts.
   if (next != scale) characterTransform->SetLocalScale(next);
   if (boundsParent->localScale() != next) boundsParent->SetLocalScale(next);
   // Colliders do not follow the transform's scale: the body grows with the character.
   if (thisCollider) thisCollider->SetRadius(config_.bodyRadius * next.x);
-  eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
+  sizeGiven_ = next;
 }
 
 void PlayerController::CheckInfo() {
@@ -474,17 +478,20 @@ void PlayerController::UpdateMe() {
   float dt = engine().time.deltaTime;
   bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
 
+  // A bot outside the camera's view (its size and more as a margin) skips the checks that only
+  // change how it is drawn; CheckRendererVisible makes them as it comes into view.
+  bool drawn = playerType != PlayerType::AI || isRendererVisible;
   TurnCharacter(dt);
   CheckCharacterType();
   CheckPlayerType();
   CheckPlayerSize();
   CheckSkinType();
-  CheckShadowRenderer();
+  if (drawn) CheckShadowRenderer();
   Material* bodyMaterial = currentCharacterType == CharacterType::Ghost ? ghostMaterial : monsterMaterial;
   if (gm && bodyMaterial && bodyMaterial == gm->playerVertexTransparentMaterial) CheckPlayerVertexTransparentMaterial();
   if (br) {
     CheckBattleRoyaleSafe();
-  } else {
+  } else if (drawn) {
     CheckCrown();
   }
   if (br && !isBattleRoyaleSafe) unSafeAreaTimer = std::max(0.f, unSafeAreaTimer - dt);

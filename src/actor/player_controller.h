@@ -367,6 +367,8 @@ class PlayerController : public SceneObject, public ContactHandler, public Monst
   MonsterConfig& config() { return config_; }
 
  private:
+  // The character size CheckPlayerSize last gave the bounds and the body collider.
+  Vec3 sizeGiven_{-1, -1, -1};
   void BuildParts();
   SceneObject* MakePart(const std::string& partName, SceneObject* parent);
   // The body, its collider, the bomb trigger and the battle-royale centre trigger.

@@ -148,7 +148,12 @@ class SceneObject {
   void StopRoutine(RoutineHandle h);
   void StopAllRoutines();
 
+  // Whether this is a UI rect (set while a UIRect is whole): the layout walks test it instead of
+  // casting every child.
+  bool isUIRect() const { return isUIRect_; }
+
  protected:
+  bool isUIRect_ = false;
   virtual void OnEnable() {}
   virtual void OnDisable() {}
 
