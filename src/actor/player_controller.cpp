@@ -478,12 +478,12 @@ void PlayerController::UpdateMe() {
   float dt = engine().time.deltaTime;
   bool br = gm && gm->currentGameMode == GameMode::BattleRoyale;
 
-  // A bot outside the camera's view (its size and more as a margin) skips the checks that only
-  // change how it is drawn; CheckRendererVisible makes them as it comes into view.
-  bool drawn = playerType != PlayerType::AI || isRendererVisible;
   TurnCharacter(dt);
   CheckCharacterType();
-  CheckPlayerType();
+  CheckPlayerType();  // a bot's view test is made in there
+  // A bot outside the camera's view (its size and more as a margin) skips the checks that only
+  // change how it is drawn: in the frame it comes into view they run at this same place again.
+  bool drawn = playerType != PlayerType::AI || isRendererVisible;
   CheckPlayerSize();
   CheckSkinType();
   if (drawn) CheckShadowRenderer();

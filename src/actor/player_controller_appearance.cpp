@@ -422,13 +422,7 @@ void PlayerController::CheckRendererVisible() {
   }
   // (The renderer draws the transforms the physics step leaves, so there is no interpolation mode
   // to switch with the visibility.)
-  bool cameIntoView = visible && !isRendererVisible;
   isRendererVisible = visible;
-  // The drawing checks a bot out of view skipped (see UpdateMe), before it can show.
-  if (cameIntoView) {
-    CheckShadowRenderer();
-    if (!gm || gm->currentGameMode != GameMode::BattleRoyale) CheckCrown();
-  }
 }
 
 // ---- Food visibility ----
