@@ -165,6 +165,7 @@ void PlayerController::BuildParts() {
 
   SceneObject* plate = MakePart("InfoCanvas", this);
   infoCanvas = &plate->transform;
+  plate_ = plate;
   flagGO = MakePart("Flag", plate);
 
   SceneObject* eatParent = MakePart("EatParticles", this);
@@ -502,7 +503,7 @@ void PlayerController::UpdateMe() {
 // same as through the world rotation.
 void PlayerController::TurnCharacter(float dt) {
   Transform* parent = characterTransform->parent();
-  if (!parent || parent->rotation() == Quat::Identity()) {
+  if (!parent || parent->UnrotatedAbove() || parent->rotation() == Quat::Identity()) {
     characterTransform->SetLocalRotation(Quat::Slerp(characterTransform->localRotation(), newRotation, dt * rotationSpeed));
     return;
   }
