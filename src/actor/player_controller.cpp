@@ -165,6 +165,7 @@ void PlayerController::BuildParts() {
 
   SceneObject* plate = MakePart("InfoCanvas", this);
   infoCanvas = &plate->transform;
+  plate_ = plate;
   flagGO = MakePart("Flag", plate);
 
   SceneObject* eatParent = MakePart("EatParticles", this);
@@ -215,12 +216,16 @@ void PlayerController::CheckPlayerSize() {
   Vec3 scale = characterTransform->localScale();
   cellSizeLerpSpeed = std::fabs(t - scale.x) * 15.f;
   Vec3 next = MoveTowards(scale, {t, t, t}, engine().time.deltaTime * cellSizeLerpSpeed);
+  eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
+  // Settled at the size last handed to the bounds and the body: nothing to write (the life's
+  // start puts the character and the bounds back to one size together).
+  if (next == scale && next == sizeGiven_) return;
   // A size that has settled is not written again: an unchanged scale would still walk the parts.
   if (next != scale) characterTransform->SetLocalScale(next);
   if (boundsParent->localScale() != next) boundsParent->SetLocalScale(next);
   // Colliders do not follow the transform's scale: the body grows with the character.
   if (thisCollider) thisCollider->SetRadius(config_.bodyRadius * next.x);
-  eatParticleMultiplier = 5.f - 0.00029f * static_cast<float>(currentMass);
+  sizeGiven_ = next;
 }
 
 void PlayerController::CheckInfo() {
@@ -476,15 +481,18 @@ void PlayerController::UpdateMe() {
 
   TurnCharacter(dt);
   CheckCharacterType();
-  CheckPlayerType();
+  CheckPlayerType();  // a bot's view test is made in there
+  // A bot outside the camera's view (its size and more as a margin) skips the checks that only
+  // change how it is drawn: in the frame it comes into view they run at this same place again.
+  bool drawn = playerType != PlayerType::AI || isRendererVisible;
   CheckPlayerSize();
   CheckSkinType();
-  CheckShadowRenderer();
+  if (drawn) CheckShadowRenderer();
   Material* bodyMaterial = currentCharacterType == CharacterType::Ghost ? ghostMaterial : monsterMaterial;
   if (gm && bodyMaterial && bodyMaterial == gm->playerVertexTransparentMaterial) CheckPlayerVertexTransparentMaterial();
   if (br) {
     CheckBattleRoyaleSafe();
-  } else {
+  } else if (drawn) {
     CheckCrown();
   }
   if (br && !isBattleRoyaleSafe) unSafeAreaTimer = std::max(0.f, unSafeAreaTimer - dt);
@@ -495,7 +503,7 @@ void PlayerController::UpdateMe() {
 // same as through the world rotation.
 void PlayerController::TurnCharacter(float dt) {
   Transform* parent = characterTransform->parent();
-  if (!parent || parent->rotation() == Quat::Identity()) {
+  if (!parent || parent->UnrotatedAbove() || parent->rotation() == Quat::Identity()) {
     characterTransform->SetLocalRotation(Quat::Slerp(characterTransform->localRotation(), newRotation, dt * rotationSpeed));
     return;
   }

@@ -367,6 +367,10 @@ class PlayerController : public SceneObject, public ContactHandler, public Monst
   MonsterConfig& config() { return config_; }
 
  private:
+  // The character size CheckPlayerSize last gave the bounds and the body collider.
+  Vec3 sizeGiven_{-1, -1, -1};
+  // The name plate's object (infoCanvas is its transform), read every frame for its switch.
+  SceneObject* plate_ = nullptr;
   void BuildParts();
   SceneObject* MakePart(const std::string& partName, SceneObject* parent);
   // The body, its collider, the bomb trigger and the battle-royale centre trigger.

@@ -327,14 +327,14 @@ void PlayerController::CheckInfoCanvas() {
 }
 
 void PlayerController::CheckInfoCanvasVisible() {
-  bool shown = infoCanvas->owner()->activeSelf();
+  bool shown = plate_->activeSelf();
   if (isRendererVisible && isInfoCanvasEnabled) {
     if (!shown) {
-      SetPartActive(infoCanvas->owner(), true);
+      SetPartActive(plate_, true);
       CheckInfoCanvas();
     }
   } else if (shown) {
-    SetPartActive(infoCanvas->owner(), false);
+    SetPartActive(plate_, false);
   }
 }
 

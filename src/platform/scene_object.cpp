@@ -91,6 +91,12 @@ Vec3 Transform::position() const { return worldCache().position; }
 
 Quat Transform::rotation() const { return worldCache().rotation; }
 
+bool Transform::UnrotatedAbove() const {
+  for (const SceneObject* o = owner_; o; o = o->parent())
+    if (!(o->transform.localRotation_ == Quat::Identity())) return false;
+  return true;
+}
+
 Vec3 Transform::lossyScale() const { return worldCache().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {

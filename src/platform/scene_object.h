@@ -52,6 +52,9 @@ class Transform {
 
   Vec3 position() const;
   Quat rotation() const;
+  // True when this transform and every one above it has the identity local rotation, so that
+  // rotation() is exactly the identity (a walk of the parents without any maths).
+  bool UnrotatedAbove() const;
   // World scale, approximated component-wise (no shear), like the engines do.
   Vec3 lossyScale() const;
   void SetPosition(Vec3 p);
@@ -148,7 +151,12 @@ class SceneObject {
   void StopRoutine(RoutineHandle h);
   void StopAllRoutines();
 
+  // Whether this is a UI rect (set while a UIRect is whole): the layout walks test it instead of
+  // casting every child.
+  bool isUIRect() const { return isUIRect_; }
+
  protected:
+  bool isUIRect_ = false;
   virtual void OnEnable() {}
   virtual void OnDisable() {}
 

@@ -350,5 +350,44 @@ TEST_F(AppearanceTest, BigPlayersMarkSmallEnemyGhostsNearbyForHalfASecond) {
   EXPECT_EQ(BodyMaterial(mate), &plain);
 }
 
+// A bot out of the camera's view leaves its shadow and crown as they were; the frame it comes
+// into view they show as for a bot that was seen all along.
+TEST_F(AppearanceTest, ABotComingIntoViewShowsItsShadowAndCrownInThatFrame) {
+  Camera cam;
+  cam.orthographic = true;
+  cam.orthographicSize = 20;
+  cam.transform.SetPosition({0, 0, -50});
+  gm.mainCamera = &cam;
+  PlayerController& b = bot(1);
+  StartLife(b);
+  b.transform.SetPosition({0, 0, 0});
+  SetFrameTime();
+  b.UpdateMe();
+  ASSERT_TRUE(b.isRendererVisible);
+  ASSERT_TRUE(b.shadowRenderer->enabled);
+
+  struct Case {
+    const char* what;
+    float eyeAlpha;
+    bool first;
+  } cases[] = {{"faded, not first", 0.5f, false}, {"opaque leader", 1.f, true}, {"faded leader", 0.4f, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    cam.transform.SetPosition({300, 300, -50});  // far away
+    b.UpdateMe();
+    EXPECT_FALSE(b.isRendererVisible);
+    b.eyeRenderer->color.a = c.eyeAlpha;
+    b.eyeMaskMaterialPropertyBlock.color.a = c.eyeAlpha;
+    b.isFirst = c.first;
+    b.UpdateMe();  // out of view: nothing to see
+    cam.transform.SetPosition({0, 0, -50});
+    b.UpdateMe();
+    EXPECT_TRUE(b.isRendererVisible);
+    EXPECT_EQ(b.shadowRenderer->enabled, c.eyeAlpha == 1.f);
+    EXPECT_EQ(b.crownGO->activeSelf(), c.first && c.eyeAlpha == 1.f);
+  }
+  gm.mainCamera = nullptr;
+}
+
 }  // namespace
 }  // namespace mu::testing

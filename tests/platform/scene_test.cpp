@@ -100,6 +100,8 @@ TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeAboveThem) {
   };
   auto byHand = [&] { return position(&leaf); };
   ExpectNear(leaf.transform.position(), {1, 2, 3});
+  EXPECT_TRUE(mid.transform.UnrotatedAbove());
+  EXPECT_FALSE(leaf.transform.UnrotatedAbove());
   struct Step {
     const char* what;
     std::function<void()> change;
@@ -137,6 +139,11 @@ TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     ExpectNear(mid.transform.InverseTransformPoint(leaf.transform.position()), leaf.transform.localPosition());
   }
   EXPECT_EQ(mid.parent(), nullptr);
+  mid.transform.SetParent(&root.transform, false);
+  EXPECT_FALSE(mid.transform.UnrotatedAbove());  // the root turned above it
+  root.transform.SetLocalRotation(Quat::Identity());
+  EXPECT_TRUE(mid.transform.UnrotatedAbove());
+  EXPECT_EQ(mid.transform.rotation(), Quat::Identity());
 }
 TEST_F(SceneTest, FrameRunsPhasesInTheDocumentedOrder) {
   std::vector<std::string> order;

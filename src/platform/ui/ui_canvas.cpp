@@ -72,7 +72,7 @@ UIRect* UICanvas::HitTestIn(UIRect* node, Vec2 p) {
     // Last drawn is on top: walk the children backwards.
     const auto& kids = node->children();
     for (size_t i = kids.size(); i-- > 0;)
-      if (auto* r = dynamic_cast<UIRect*>(kids[i]))
+      if (auto* r = UIRect::AsRect(kids[i]))
         if (UIRect* hit = HitTestIn(r, p)) return hit;
   }
   return node->HitSelf(p) ? node : nullptr;
@@ -81,7 +81,7 @@ UIRect* UICanvas::HitTestIn(UIRect* node, Vec2 p) {
 UIRect* UICanvas::HitTest(Vec2 p) {
   const auto& kids = children();
   for (size_t i = kids.size(); i-- > 0;)
-    if (auto* r = dynamic_cast<UIRect*>(kids[i]))
+    if (auto* r = UIRect::AsRect(kids[i]))
       if (UIRect* hit = HitTestIn(r, p)) return hit;
   return nullptr;
 }

@@ -12,12 +12,13 @@ UIBox UIBox::Intersect(const UIBox& o) const {
   return {x0, y0, std::max(0.f, x1 - x0), std::max(0.f, y1 - y0)};
 }
 
-UIRect::UIRect(std::string n, UIRect* parent) : SceneObject(std::move(n), parent) {}
+UIRect::UIRect(std::string n, UIRect* parent) : SceneObject(std::move(n), parent) { isUIRect_ = true; }
 
 UIRect::~UIRect() {
   if (UICanvas* c = canvas(); c && c != this) c->ForgetRect(this);
   // Children first, newest first, while this object is still whole.
   while (!owned_.empty()) owned_.pop_back();
+  isUIRect_ = false;  // no longer one for the scene object's own destructor
 }
 
 void UIRect::DestroyChild(UIRect* child) {
@@ -30,13 +31,13 @@ void UIRect::DestroyChild(UIRect* child) {
   }
 }
 
-UIRect* UIRect::parentRect() const { return dynamic_cast<UIRect*>(parent()); }
+UIRect* UIRect::parentRect() const { return AsRect(parent()); }
 
 std::vector<UIRect*> UIRect::childRects() const {
   std::vector<UIRect*> out;
   out.reserve(children().size());
   for (SceneObject* c : children())
-    if (auto* r = dynamic_cast<UIRect*>(c)) out.push_back(r);
+    if (UIRect* r = AsRect(c)) out.push_back(r);
   return out;
 }
 

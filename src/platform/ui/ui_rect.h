@@ -74,8 +74,10 @@ class UIRect : public SceneObject {
   template <typename F>
   void ForEachChildRect(F&& f) const {
     for (SceneObject* c : children())
-      if (auto* r = dynamic_cast<UIRect*>(c)) f(r);
+      if (UIRect* r = AsRect(c)) f(r);
   }
+  // The object as a UI rect, or null (what a dynamic_cast gives, without its cost).
+  static UIRect* AsRect(SceneObject* o) { return o && o->isUIRect() ? static_cast<UIRect*>(o) : nullptr; }
   // The canvas this rect belongs to (null when it is not under one).
   UICanvas* canvas() const;
 
