@@ -644,6 +644,7 @@ bool AiController::IsSafeAreaTarget() const {
 
 PlayerController* AiController::FollowedPlayer() const {
   if (!followGO || !followGO->CompareTag(PlayerController::kPlayerTag)) return nullptr;
+  if (typeid(*followGO) == typeid(PlayerController)) return static_cast<PlayerController*>(followGO);
   return dynamic_cast<PlayerController*>(followGO);
 }
 
