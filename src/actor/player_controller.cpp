@@ -75,6 +75,42 @@ float NearestHitMonsterDistance(const std::vector<Collider*>& hits, const Rigidb
   return best;
 }
 
+// The other living monsters as one spawn search sees them: gathered once per search (nothing moves
+// during it), so the tries walk a small packed list instead of the scene.
+struct SpawnRival {
+  Vec2 pos;      // Position2D()
+  float radius;  // the body collider's radius, 0 without one
+  PlayerController* monster;
+};
+std::vector<SpawnRival> spawnRivals;
+
+// For a point whose nearest other monster (by the distance NearestMonsterDistance measures)
+// is within the free radius, and that monster's live body collider passes the spawn query's
+// own test there: the query would have hit it, so the point is taken without asking the physics
+// world, and `d` is exactly what the hits would have given (the nearest of all the monsters, hit).
+// False when the nearest one is not certain to be hit: the caller then runs the query.
+bool NearestSurelyHit(Vec2 p, uint32_t mask, float& d) {
+  float best = std::numeric_limits<float>::max();
+  const SpawnRival* who = nullptr;
+  for (const SpawnRival& s : spawnRivals) {
+    float dx = p.x - s.pos.x, dy = p.y - s.pos.y;
+    // Farther than best + 1 from the edge: cannot be nearer (the margin dwarfs rounding).
+    float reach = best + s.radius + 1;
+    if (who && reach > 0 && dx * dx + dy * dy > reach * reach) continue;
+    float dm = Vec2::Distance(p, s.pos) - s.radius;
+    if (dm < best) {
+      best = dm;
+      who = &s;
+    }
+  }
+  if (!who || !(best < PlayerController::kSpawnFreeRadius)) return false;
+  const Collider* body = who->monster->thisCollider;
+  if (!body || !body->IsLive() || !((mask >> body->layer()) & 1u)) return false;
+  if (!PhysicsWorld::OverlapsCircle(*body, p, PlayerController::kSpawnFreeRadius)) return false;
+  d = best;
+  return true;
+}
+
 }  // namespace
 
 std::vector<Collider*> PlayerController::hits_;
@@ -290,6 +326,15 @@ Vec2 PlayerController::FindSpawnPoint() {
   // Room for every collider a spawn query can meet (a body and two triggers a monster), made at the
   // first life so that later respawns never grow it.
   if (gm && hits_.capacity() < 3 * gm->playerList.size() + 8) hits_.reserve(3 * gm->playerList.size() + 8);
+  spawnRivals.clear();
+  if (gm) {
+    if (spawnRivals.capacity() < gm->playerList.size()) spawnRivals.reserve(gm->playerList.size());
+    for (PlayerController* m : gm->playerList) {
+      if (!m || m == this || !m->activeInHierarchy()) continue;
+      spawnRivals.push_back({m->Position2D(), m->thisCollider ? m->thisCollider->radius() : 0, m});
+    }
+  }
+  uint32_t mask = gm && gm->playerLayerMask != 0 ? gm->playerLayerMask : (1u << kPlayerLayer);
   // The search is bounded: a crowded arena may have no free point at all. When none of the tries
   // is free, the tried point farthest from every monster is taken.
   Vec2 best{};
@@ -298,11 +343,15 @@ Vec2 PlayerController::FindSpawnPoint() {
     int x = random.Range(rx[0] + kSpawnMargin, rx[1] - kSpawnMargin);
     int y = random.Range(ry[0] + kSpawnMargin, ry[1] - kSpawnMargin);
     Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    if (IsSpawnPointFree(p)) return p;
-    // The query's hits already hold the nearest monster; the walk over all of them is only for a
-    // point blocked by something else on the monsters' layer.
-    float d = NearestHitMonsterDistance(hits_, rb, p);
-    if (d >= kSpawnFreeRadius) d = NearestMonsterDistance(p);
+    // In a crowded arena most tries land next to a monster: that needs no query.
+    float d;
+    if (!NearestSurelyHit(p, mask, d)) {
+      if (IsSpawnPointFree(p)) return p;
+      // The query's hits already hold the nearest monster; the walk over all of them is only for a
+      // point blocked by something else on the monsters' layer.
+      d = NearestHitMonsterDistance(hits_, rb, p);
+      if (d >= kSpawnFreeRadius) d = NearestMonsterDistance(p);
+    }
     if (d > bestDistance) {
       bestDistance = d;
       best = p;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 #include "actor/player_controller.h"
 #include "ai/attack_state.h"
@@ -54,6 +55,7 @@ std::vector<Collider*> AiController::hits_;
 std::vector<PlayerController*> AiController::rivals_;
 std::vector<PlayerController*> AiController::threats_;
 std::vector<PlayerController*> AiController::reach_;
+std::vector<AiController::RivalHit> AiController::scan_;
 
 AiController::AiController(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {}
 
@@ -65,12 +67,9 @@ AiController::~AiController() = default;
 void AiController::Initialize() {
   ++initializeCount;
   if (!patrolState || !attackState || !avoidingState) {
-    patrolOwned_ = std::make_unique<PatrolState>(*this);
-    attackOwned_ = std::make_unique<AttackState>(*this);
-    avoidingOwned_ = std::make_unique<AvoidingState>(*this);
-    patrolState = patrolOwned_.get();
-    attackState = attackOwned_.get();
-    avoidingState = avoidingOwned_.get();
+    patrolState = &patrol_;
+    attackState = &attack_;
+    avoidingState = &avoiding_;
   }
   ReserveScanBuffers();
   patrolState->ChangePosition();
@@ -98,6 +97,7 @@ void AiController::ReserveScanBuffers() {
   if (hits_.capacity() < most) hits_.reserve(most);
   for (auto* list : {&rivals_, &threats_, &reach_})
     if (list->capacity() < rivals) list->reserve(rivals);
+  if (scan_.capacity() < rivals) scan_.reserve(rivals);
 }
 
 void AiController::OnDeath() {
@@ -148,7 +148,10 @@ float AiController::ScanRadius() const {
 }
 
 PlayerController* AiController::MonsterOf(const Collider& c) const {
-  auto* p = dynamic_cast<PlayerController*>(&c.body().object());
+  SceneObject& obj = c.body().object();
+  // Every monster is a PlayerController itself: the exact type is checked without a cast search.
+  auto* p = typeid(obj) == typeid(PlayerController) ? static_cast<PlayerController*>(&obj)
+                                                     : dynamic_cast<PlayerController*>(&obj);
   if (!p) return nullptr;
   GameManager* gm = GM();
   if (!gm) return p;
@@ -176,14 +179,17 @@ bool AiController::IsRival(const PlayerController& other) const {
   }
 }
 
-void AiController::FindRivals(float radius, std::vector<PlayerController*>& out) {
+void AiController::FindRivals(float radius, std::vector<PlayerController*>& out, bool keep) {
   out.clear();
+  if (keep) scan_.clear();
   GameManager* gm = GM();
   if (!gm) return;
   engine().physics().OverlapCircleAll(playerController->Position2D(), radius, gm->playerLayerMask, hits_);
   for (Collider* c : hits_) {
     PlayerController* p = MonsterOf(*c);
-    if (p && IsRival(*p)) out.push_back(p);
+    if (!p || !IsRival(*p)) continue;
+    out.push_back(p);
+    if (keep) scan_.push_back({p, c});
   }
 }
 
@@ -234,7 +240,8 @@ void AiController::GetClosestObjectAvoiding() {
   if (!gm) return;
   PlayerController& me = *playerController;
   float radius = ScanRadius();
-  FindRivals(radius * 1.3f, rivals_);
+  float scanned = radius * 1.3f;
+  FindRivals(scanned, rivals_, true);
 
   if (rivals_.empty() || !Contains(rivals_, followGO)) {
     // The threat is out of sight: stop fleeing (a walk to the safe area goes on).
@@ -280,7 +287,7 @@ void AiController::GetClosestObjectAvoiding() {
     }
   }
   const AiSkillSettings* skill = Skill();
-  CheckBoostPermission(skill ? skill->fleeBoostReach : -1.f);
+  CheckBoostPermission(skill ? skill->fleeBoostReach : -1.f, scanned);
 }
 
 void AiController::GetClosestObjectHunting() {
@@ -298,7 +305,7 @@ void AiController::GetClosestObjectHunting() {
   physics.OverlapCircleAll(pos, radius, gm->megaFoodLayerMask, hits_);
   SceneObject* m = NearestObject(hits_);
 
-  FindRivals(radius, rivals_);
+  FindRivals(radius, rivals_, true);
   if (AtMaxSize(me)) {
     // Two monsters at the largest size cannot eat each other.
     std::erase_if(rivals_, [](PlayerController* p) { return AtMaxSize(*p); });
@@ -373,17 +380,32 @@ void AiController::GetClosestObjectHunting() {
     return;
   }
   const AiSkillSettings* skill = Skill();
-  CheckBoostPermission(skill ? skill->huntBoostReach : -1.f);
+  CheckBoostPermission(skill ? skill->huntBoostReach : -1.f, radius);
 }
 
-void AiController::CheckBoostPermission(float reach) {
+void AiController::CheckBoostPermission(float reach, float scanned) {
   if (!followGO) return;
   if (reach < 0) {
     isCanBoost = false;  // a skill outside the three levels never gets a reach
     return;
   }
-  FindRivals(ScanRadius() * reach, reach_);
-  isCanBoost = Contains(reach_, followGO);
+  float r = ScanRadius() * reach;
+  if (r > scanned) {
+    // A tuning that reaches past the target scan needs a scan of its own.
+    FindRivals(r, reach_);
+    isCanBoost = Contains(reach_, followGO);
+    return;
+  }
+  // Every rival within r was found by the target scan, with the colliders it was found by: only
+  // the target's colliders are tested against the smaller circle.
+  Vec2 pos = playerController->Position2D();
+  isCanBoost = false;
+  for (const RivalHit& h : scan_) {
+    if (h.monster == followGO && PhysicsWorld::OverlapsCircle(*h.collider, pos, r)) {
+      isCanBoost = true;
+      break;
+    }
+  }
 }
 
 void AiController::FollowPlayer(PlayerController* p) {
@@ -622,6 +644,7 @@ bool AiController::IsSafeAreaTarget() const {
 
 PlayerController* AiController::FollowedPlayer() const {
   if (!followGO || !followGO->CompareTag(PlayerController::kPlayerTag)) return nullptr;
+  if (typeid(*followGO) == typeid(PlayerController)) return static_cast<PlayerController*>(followGO);
   return dynamic_cast<PlayerController*>(followGO);
 }
 

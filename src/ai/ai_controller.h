@@ -20,6 +20,9 @@
 
 #include "ai/ai_settings.h"
 #include "ai/ai_state.h"
+#include "ai/attack_state.h"
+#include "ai/avoiding_state.h"
+#include "ai/patrol_state.h"
 #include "core/game_manager.h"
 #include "platform/math.h"
 #include "platform/scene_object.h"
@@ -27,9 +30,6 @@
 namespace mu {
 
 class PlayerController;
-class PatrolState;
-class AttackState;
-class AvoidingState;
 class Collider;
 
 class AiController : public SceneObject {
@@ -49,14 +49,18 @@ class AiController : public SceneObject {
   ~AiController() override;
 
   // ---- State, in declared order ----
-  PlayerController* playerController = nullptr;  // the monster this brain drives
+  // What every frame reads comes first, together, then the three states themselves: a few cache
+  // lines per bot, not scattered ones (with hundreds of bots their brains are rarely in cache).
+  alignas(64) PlayerController* playerController = nullptr;  // the monster this brain drives
   IAiState* currentState = nullptr;              // one of the three below
-  PatrolState* patrolState = nullptr;            // created once, by the first Initialize
+  PatrolState* patrolState = nullptr;            // set by the first Initialize
   AttackState* attackState = nullptr;
   AvoidingState* avoidingState = nullptr;
   float attackBoostTimer = 0;   // delay of a scheduled boost while attacking
   float avoidBoostTimer = 0;    // delay of a scheduled boost while avoiding
   float avoidBombTimer = 0;     // delay of a scheduled bomb while avoiding
+  float avoidOtherTimer = 0;    // while > 0 the bot does not enter the avoiding state
+  int updateCount = 0;          // state updates run (for tests and the headless summary)
   bool checkAttackBoostTimer = false;  // the matching delay is running
   bool checkAvoidBoostTimer = false;
   bool checkAvoidBombTimer = false;
@@ -70,11 +74,15 @@ class AiController : public SceneObject {
   Transform* followGOBoundsRight = nullptr;
   bool isCorner = false;        // corner state: the decision step patrols instead of attacking or fleeing
   SkillLevel skillLevel = SkillLevel::Beginner;
-  float avoidOtherTimer = 0;    // while > 0 the bot does not enter the avoiding state
 
-  // Counters for tests and the headless summary.
+ private:
+  PatrolState patrol_{*this};
+  AttackState attack_{*this};
+  AvoidingState avoiding_{*this};
+
+ public:
+  // Counters for tests and the headless summary (updateCount is above).
   int initializeCount = 0;      // lives started
-  int updateCount = 0;          // state updates run
   int changePositionPatrolCount = 0;   // team-mate turn requests received
   int reversePatrolDirectionCount = 0; // scenery and unsafe-area turn requests received
 
@@ -144,8 +152,9 @@ class AiController : public SceneObject {
   // Sizes the scan buffers once for the most a scan can return.
   void ReserveScanBuffers();
   // Rivals within `radius` into `out`: other monsters of the player layer, without team mates in
-  // Teams and same-colour monsters in Tag; nobody in a mode past Tag. One entry per collider.
-  void FindRivals(float radius, std::vector<PlayerController*>& out);
+  // Teams and same-colour monsters in Tag; nobody in a mode past Tag. One entry per collider. With
+  // `keep`, each entry and the collider it was found by also go into scan_, in the same order.
+  void FindRivals(float radius, std::vector<PlayerController*>& out, bool keep = false);
   // The monster whose body a collider belongs to, or null.
   PlayerController* MonsterOf(const Collider& c) const;
   bool IsRival(const PlayerController& other) const;
@@ -156,8 +165,9 @@ class AiController : public SceneObject {
   void GetClosestObjectAvoiding();
   // The scan of a patrolling or attacking bot: choose between rivals, mega food and ghost bonuses.
   void GetClosestObjectHunting();
-  // isCanBoost = the target is among the rivals within radius × reach.
-  void CheckBoostPermission(float reach);
+  // isCanBoost = the target is among the rivals within radius × reach. `scanned` is the radius of
+  // the target scan just kept in scan_ round the same centre: a smaller circle is read from it.
+  void CheckBoostPermission(float reach, float scanned);
   // Targets a monster and keeps copies of its edge markers.
   void FollowPlayer(PlayerController* p);
   // Drops the target unless it is the safe-area centre.
@@ -175,9 +185,6 @@ class AiController : public SceneObject {
   void FireBomb();
   GameManager* GM() const { return GameManager::instance; }
 
-  std::unique_ptr<PatrolState> patrolOwned_;
-  std::unique_ptr<AttackState> attackOwned_;
-  std::unique_ptr<AvoidingState> avoidingOwned_;
   // Scan buffers, reused by every scan and shared by every bot: a scan runs to its end on the game
   // thread before the next one starts, and one set sized for the arena stays small however many
   // bots there are.
@@ -185,6 +192,11 @@ class AiController : public SceneObject {
   static std::vector<PlayerController*> rivals_;
   static std::vector<PlayerController*> threats_;
   static std::vector<PlayerController*> reach_;
+  struct RivalHit {
+    PlayerController* monster;
+    Collider* collider;
+  };
+  static std::vector<RivalHit> scan_;
 };
 
 }  // namespace mu

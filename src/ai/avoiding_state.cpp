@@ -55,6 +55,7 @@ void AvoidingState::ResetOverridedValues() {
 }
 
 void AvoidingState::CheckOverridedValues() {
+  if (!overrideEndGO || (!isOverrideFollowGoX && !isOverrideFollowGoY)) return;  // the usual case
   Vec2 p = ai->playerController->Position2D();
   if (isOverrideFollowGoX && overrideEndGO) {
     float e = overrideEndGO->transform.position().x;

@@ -595,6 +595,13 @@ int PhysicsWorld::OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask
   return static_cast<int>(out.size());
 }
 
+bool PhysicsWorld::OverlapsCircle(const Collider& c, Vec2 center, float radius) {
+  b2Fixture* f = c.native();
+  if (!f) return false;
+  // The same test as OverlapQuery::QueryCallback.
+  return !(DistanceTo(f, {center.x, center.y}) > std::max(radius, 0.f));
+}
+
 Collider* PhysicsWorld::OverlapCircle(Vec2 center, float radius, uint32_t layerMask) {
   OverlapQuery q;
   RunOverlap(q, center, radius, layerMask);

@@ -79,6 +79,10 @@ class PhysicsWorld {
   // Every live collider (triggers too unless queriesHitTriggers is off) whose layer is in the mask
   // and whose shape overlaps the circle. `out` is cleared first; returns its size.
   int OverlapCircleAll(Vec2 center, float radius, uint32_t layerMask, std::vector<Collider*>& out);
+  // Whether one collider passes OverlapCircleAll's shape test for this circle (layer and trigger
+  // filters aside): narrows the hits of a query to a smaller circle round the same centre without
+  // walking the tree again. False for a collider without a live shape.
+  static bool OverlapsCircle(const Collider& c, Vec2 center, float radius);
   // The overlapping collider whose shape lies nearest the centre, or null.
   Collider* OverlapCircle(Vec2 center, float radius, uint32_t layerMask);
   // The first collider of the mask hit along the ray from origin towards direction, within distance.

@@ -284,30 +284,36 @@ TEST_F(PlayerControllerTest, SpawnPointsKeepClearOfEveryMonster) {
 }
 
 TEST_F(PlayerControllerTest, SpawnSearchInAFullArenaTakesTheFarthestTriedPoint) {
-  // An arena of 60 x 60 with bots in it has no point 40 away from every monster.
-  gm.areaRangeX = {-30, 30};
-  gm.areaRangeY = {-30, 30};
-  Vec2 spots[] = {{-20, -20}, {20, 20}, {-20, 20}, {20, -20}, {0, 0}};
-  for (int i = 0; i < 5; ++i) {
-    bot(i + 1).SetActive(true);
-    bot(i + 1).transform.SetPosition({spots[i].x, spots[i].y, 0});
-  }
-  // Replay the search's draws to find the best of the tried points.
-  Random replay = engine.random;
-  Vec2 best{};
-  float bestDistance = -std::numeric_limits<float>::max();
-  for (int i = 0; i < PlayerController::kMaxSpawnTries; ++i) {
-    Vec2 p{static_cast<float>(replay.Range(-26, 26)), static_cast<float>(replay.Range(-26, 26))};
-    float nearest = std::numeric_limits<float>::max();
-    for (int k = 1; k <= 5; ++k)
-      nearest = std::min(nearest, Vec2::Distance(p, bot(k).Position2D()) - bot(k).thisCollider->radius());
-    if (nearest > bestDistance) {
-      bestDistance = nearest;
-      best = p;
+  // An arena of 60 x 60 with bots in it has no point 40 away from every monster. In the second
+  // case the centre bot's body is switched off: the spawn query does not meet it, so a point
+  // nearest to it is measured from the nearest of the monsters the query does meet.
+  for (bool centreBodyOff : {false, true}) {
+    SCOPED_TRACE(centreBodyOff ? "centre body off" : "every body on");
+    gm.areaRangeX = {-30, 30};
+    gm.areaRangeY = {-30, 30};
+    Vec2 spots[] = {{-20, -20}, {20, 20}, {-20, 20}, {20, -20}, {0, 0}};
+    for (int i = 0; i < 5; ++i) {
+      bot(i + 1).SetActive(true);
+      bot(i + 1).transform.SetPosition({spots[i].x, spots[i].y, 0});
     }
+    bot(5).thisCollider->SetEnabled(!centreBodyOff);
+    // Replay the search's draws to find the best of the tried points.
+    Random replay = engine.random;
+    Vec2 best{};
+    float bestDistance = -std::numeric_limits<float>::max();
+    for (int i = 0; i < PlayerController::kMaxSpawnTries; ++i) {
+      Vec2 p{static_cast<float>(replay.Range(-26, 26)), static_cast<float>(replay.Range(-26, 26))};
+      float nearest = std::numeric_limits<float>::max();
+      for (int k = 1; k <= (centreBodyOff ? 4 : 5); ++k)
+        nearest = std::min(nearest, Vec2::Distance(p, bot(k).Position2D()) - bot(k).thisCollider->radius());
+      if (nearest > bestDistance) {
+        bestDistance = nearest;
+        best = p;
+      }
+    }
+    StartLife(player());
+    EXPECT_EQ(player().Position2D(), best);
   }
-  StartLife(player());
-  EXPECT_EQ(player().Position2D(), best);
 }
 
 TEST_F(PlayerControllerTest, ColourAndStartingMassFollowTheMode) {

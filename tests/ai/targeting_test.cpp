@@ -177,6 +177,25 @@ TEST_F(TargetingTest, BoostsAreAllowedOnlyForARivalWithinTheSkillsReach) {
     ASSERT_EQ(Ai(b).followGO, &r);
     EXPECT_EQ(Ai(b).isCanBoost, c.canBoost);
   }
+  // A fleeing bot keeps its threat in view out to 1.3 of the radius, and may boost only within the
+  // skill's flee reach (Normal: 0.88).
+  struct FleeCase {
+    float share;
+    bool canBoost;
+  } flees[] = {{0.8f, true}, {0.95f, false}, {1.2f, false}};
+  for (const FleeCase& c : flees) {
+    SCOPED_TRACE(::testing::Message() << "fleeing at " << c.share);
+    PlayerController& b = Bot(1, 0, 0, 500);
+    PlayerController& threat = Bot(2, 0, 0, 2000);
+    Place(threat, c.share * Ai(b).ScanRadius() + threat.thisCollider->radius(), 0);
+    Ai(b).followGO = &threat;
+    Ai(b).currentState = Ai(b).avoidingState;
+    Ai(b).isCanBoost = !c.canBoost;
+    Ai(b).GetClosestObject();
+    ASSERT_EQ(Ai(b).currentState, Ai(b).avoidingState);
+    ASSERT_EQ(Ai(b).followGO, &threat);
+    EXPECT_EQ(Ai(b).isCanBoost, c.canBoost);
+  }
   // A food target never allows a boost.
   PlayerController& b = Bot(1, 0, 0, 1000);
   bot(2).SetActive(false);
