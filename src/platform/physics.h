@@ -166,7 +166,7 @@ class PhysicsWorld {
   // Once kRefreshAfter shapes went back into the broad phase one at a time since the last rebuild,
   // a tree of at most kRefreshMaxProxies proxies is rebuilt (see the .cpp).
   void RefreshLooseTree();
-  static constexpr int64_t kRefreshAfter = 512;
+  static constexpr int64_t kRefreshAfter = 2048;
   static constexpr int32_t kRefreshMaxProxies = 4096;
   // A shape went back into the broad phase on its own (counts towards RefreshLooseTree).
   void NoteReinserted() { ++reinserted_; }
