@@ -416,7 +416,7 @@ void PlayerController::CheckRendererVisible() {
     float r = config_.bodyRadius * characterTransform->localScale().x * 1.6f + 4.f;
     float depth = std::max(v.z, 1.f);
     float marginY = cam.orthographic ? r / (2 * cam.orthographicSize)
-                                     : r / (2 * depth * std::tan(cam.fieldOfView * 0.5f * kDeg2Rad));
+                                     : r / (2 * depth * cam.HalfFovTan());
     float marginX = marginY / kWidestAspect;
     visible = v.z > 0 && v.x > -marginX && v.x < 1 + marginX && v.y > -marginY && v.y < 1 + marginY;
   }

@@ -65,8 +65,16 @@ struct Quat {
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   // Euler angles in degrees, each in [0, 360).
   Vec3 EulerAngles() const;
-  Quat operator*(const Quat& o) const;
-  Vec3 operator*(Vec3 v) const;
+  // Inline: the transforms compose and rotate with these many times a frame.
+  Quat operator*(const Quat& o) const {
+    return {w * o.x + x * o.w + y * o.z - z * o.y, w * o.y - x * o.z + y * o.w + z * o.x,
+            w * o.z + x * o.y - y * o.x + z * o.w, w * o.w - x * o.x - y * o.y - z * o.z};
+  }
+  Vec3 operator*(Vec3 v) const {
+    Vec3 u{x, y, z};
+    Vec3 t = Vec3::Cross(u, v) * 2.f;
+    return v + t * w + Vec3::Cross(u, t);
+  }
   Quat Inverse() const { return {-x, -y, -z, w}; }
   Quat Normalized() const;
   static float Angle(const Quat& a, const Quat& b);

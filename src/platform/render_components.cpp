@@ -189,7 +189,7 @@ Vec3 RenderCamera::WorldToViewportPoint(Vec3 world, float aspect) const {
     x = local.x / (orthographicSize * aspect);
     y = local.y / orthographicSize;
   } else {
-    float t = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    float t = HalfFovTan();
     float z = std::max(local.z, 1e-4f);
     x = local.x / (z * t * aspect);
     y = local.y / (z * t);

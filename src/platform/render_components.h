@@ -3,6 +3,7 @@
 // sprites and world texts. The GL renderer (src/render) reads them every frame through the
 // RenderRegistry; nothing here touches GL. A component belongs to a scene object (its owner): it
 // draws at the owner's transform while the owner is active in the hierarchy and `enabled` is set.
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -90,6 +91,19 @@ class RenderCamera {
   // The camera looks down its owner's local +Z (forward), y up.
   // A world point to viewport coordinates (0..1 from the bottom-left; z = distance ahead).
   Vec3 WorldToViewportPoint(Vec3 world, float aspect) const;
+  // tan(fieldOfView / 2), kept for the field of view it was worked out for (a view test per
+  // monster per frame asks for it).
+  float HalfFovTan() const {
+    if (fieldOfView != tanFov_) {
+      tanFov_ = fieldOfView;
+      halfFovTan_ = std::tan(fieldOfView * 0.5f * kDeg2Rad);
+    }
+    return halfFovTan_;
+  }
+
+ private:
+  mutable float tanFov_ = -1;
+  mutable float halfFovTan_ = 0;
 };
 
 class MeshRenderer {
