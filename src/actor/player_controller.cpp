@@ -326,14 +326,8 @@ Vec2 PlayerController::FindSpawnPoint() {
   // Room for every collider a spawn query can meet (a body and two triggers a monster), made at the
   // first life so that later respawns never grow it.
   if (gm && hits_.capacity() < 3 * gm->playerList.size() + 8) hits_.reserve(3 * gm->playerList.size() + 8);
-  spawnRivals.clear();
-  if (gm) {
-    if (spawnRivals.capacity() < gm->playerList.size()) spawnRivals.reserve(gm->playerList.size());
-    for (PlayerController* m : gm->playerList) {
-      if (!m || m == this || !m->activeInHierarchy()) continue;
-      spawnRivals.push_back({m->Position2D(), m->thisCollider ? m->thisCollider->radius() : 0, m});
-    }
-  }
+  if (gm && spawnRivals.capacity() < gm->playerList.size()) spawnRivals.reserve(gm->playerList.size());
+  bool gathered = false;
   uint32_t mask = gm && gm->playerLayerMask != 0 ? gm->playerLayerMask : (1u << kPlayerLayer);
   // The search is bounded: a crowded arena may have no free point at all. When none of the tries
   // is free, the tried point farthest from every monster is taken.
@@ -343,9 +337,19 @@ Vec2 PlayerController::FindSpawnPoint() {
     int x = random.Range(rx[0] + kSpawnMargin, rx[1] - kSpawnMargin);
     int y = random.Range(ry[0] + kSpawnMargin, ry[1] - kSpawnMargin);
     Vec2 p{static_cast<float>(x), static_cast<float>(y)};
-    // In a crowded arena most tries land next to a monster: that needs no query.
+    // In a crowded arena most tries land next to a monster: that needs no query. The monsters are
+    // gathered only once a try was blocked (in an open arena the first try is mostly free, and a
+    // walk over every monster would cost more than the query).
+    if (i == 1 && gm) {
+      spawnRivals.clear();
+      for (PlayerController* m : gm->playerList) {
+        if (!m || m == this || !m->activeInHierarchy()) continue;
+        spawnRivals.push_back({m->Position2D(), m->thisCollider ? m->thisCollider->radius() : 0, m});
+      }
+      gathered = true;
+    }
     float d;
-    if (!NearestSurelyHit(p, mask, d)) {
+    if (!gathered || !NearestSurelyHit(p, mask, d)) {
       if (IsSpawnPointFree(p)) return p;
       // The query's hits already hold the nearest monster; the walk over all of them is only for a
       // point blocked by something else on the monsters' layer.

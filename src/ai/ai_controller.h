@@ -51,7 +51,9 @@ class AiController : public SceneObject {
   // ---- State, in declared order ----
   // What every frame reads comes first, together, then the three states themselves: a few cache
   // lines per bot, not scattered ones (with hundreds of bots their brains are rarely in cache).
-  alignas(64) PlayerController* playerController = nullptr;  // the monster this brain drives
+  // (Not over-aligned: an aligned allocation per brain moved the monsters' other objects apart
+  // and cost more than it saved.)
+  PlayerController* playerController = nullptr;  // the monster this brain drives
   IAiState* currentState = nullptr;              // one of the three below
   PatrolState* patrolState = nullptr;            // set by the first Initialize
   AttackState* attackState = nullptr;

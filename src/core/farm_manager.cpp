@@ -268,24 +268,9 @@ Color FarmManager::GetFoodColor(std::string_view foodName) const {
 // ---- Refill timers ----
 
 void FarmManager::CheckFoods() {
-  if (inActiveFoods.empty()) return;
-  // Every item hangs straight under the field, which nothing moves during a refill: its placement
-  // is read once, and each item gets the local position SetPosition would work out through it.
-  const Transform& field = field_->transform;
-  Quat toField = field.rotation().Inverse();
-  Vec3 origin = field.position();
-  Vec3 s = field.lossyScale();
-  auto inv = [](float v) { return std::fabs(v) < 1e-9f ? 0.f : 1.f / v; };
-  Vec3 unscale{inv(s.x), inv(s.y), inv(s.z)};
   for (SceneObject* food : inActiveFoods) {
     if (food->activeSelf()) continue;
-    Vec2 p = RandomPosition();
-    if (food->parent() == field_.get()) {
-      Vec3 d = toField * (Vec3{p.x, p.y, 0} - origin);
-      food->transform.SetLocalPosition({d.x * unscale.x, d.y * unscale.y, d.z * unscale.z});
-    } else {
-      Place(*food, p);
-    }
+    Place(*food, RandomPosition());
     food->SetActive(true);
   }
   inActiveFoods.clear();
