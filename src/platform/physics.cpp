@@ -1,4 +1,5 @@
 #include "platform/physics.h"
+#include "platform/physics_tree_build.h"
 
 #include <box2d/box2d.h>
 #include <box2d/b2_distance.h>
@@ -459,11 +460,21 @@ void PhysicsWorld::InsertSpread() {
     keys_.push_back((static_cast<uint64_t>(spreadBits(qx) | (spreadBits(qy) << 1)) << 32) | i);
   }
   std::sort(keys_.begin(), keys_.end());
+  // The small ones make the tree in one pass in that order (see physics_tree_build.h), or, where
+  // that cannot be (a tree not empty, a shape of several children), one at a time.
+  ordered_.clear();
+  codes_.clear();
+  for (uint64_t k : keys_) {
+    ordered_.push_back(spread_[static_cast<size_t>(k & 0xFFFFFFFFu)]);
+    codes_.push_back(static_cast<uint32_t>(k >> 32));
+  }
   auto put = [&](b2Fixture* f) { Proxies::Create(f, &bp, f->GetBody()->GetTransform()); };
-  for (uint64_t k : keys_) put(spread_[static_cast<size_t>(k & 0xFFFFFFFFu)]);
+  if (!BuildBroadPhaseTree(bp, ordered_, codes_))
+    for (b2Fixture* f : ordered_) put(f);
   for (size_t i = 0; i < n; ++i)
     if (sizes_[i] > large && large > 0) put(spread_[i]);
   keys_.clear();
+  ordered_.clear();
 }
 
 void PhysicsWorld::SearchPairsFromDynamicBodies(int from, const std::vector<b2Fixture*>& added) {

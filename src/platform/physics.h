@@ -217,6 +217,8 @@ class PhysicsWorld {
   std::vector<Vec2> centres_;
   std::vector<float> sizes_;
   std::vector<uint64_t> keys_;
+  std::vector<b2Fixture*> ordered_;
+  std::vector<uint32_t> codes_;
   int batchDepth_ = 0;
   std::vector<Held> held_;  // static colliders waiting for the batch's end, in the order made
   float lastDt_ = 0.02f;

@@ -971,6 +971,72 @@ TEST(PhysicsShapeBatch, GivesTheSameWorldAsShapesMadeOneAtATime) {
   }
 }
 
+// A big field's tree is built in one pass; afterwards Box2D inserts, removes and moves leaves in it
+// as in any tree of its own. Every broad-phase query must find exactly the shapes whose boxes
+// overlap it, right after the build, after food left and came back, and after a rebuild by hand.
+struct FixtureProxyCount : b2Fixture {  // protected in Box2D, named through a derived type
+  static int32 Of(b2Fixture* f) { return f->*(&FixtureProxyCount::m_proxyCount); }
+};
+
+TEST(PhysicsShapeBatch, TreeBuiltInOnePassAnswersQueriesAndTakesChanges) {
+  FieldRun run(3000, true);
+  b2World& world = run.engine.physics().native();
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    int live = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) live += FixtureProxyCount::Of(f);
+    EXPECT_EQ(world.GetProxyCount(), live);
+    EXPECT_LE(world.GetTreeHeight(), 40);
+    struct Hits : b2QueryCallback {
+      std::vector<b2Fixture*> found;
+      bool ReportFixture(b2Fixture* f) override {
+        found.push_back(f);
+        return true;
+      }
+    };
+    for (float x = -44.f; x < 44.f; x += 11.f)
+      for (float y = -44.f; y < 44.f; y += 11.f) {
+        b2AABB box;
+        box.lowerBound = {x, y};
+        box.upperBound = {x + 4.f, y + 6.f};
+        Hits hits;
+        world.QueryAABB(&hits, box);
+        std::vector<b2Fixture*> want;
+        for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
+          for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+            if (FixtureProxyCount::Of(f) > 0 && b2TestOverlap(f->GetAABB(0), box)) want.push_back(f);
+        // The tree's boxes are fattened: it may report a little more, never less.
+        for (b2Fixture* f : want)
+          EXPECT_NE(std::find(hits.found.begin(), hits.found.end(), f), hits.found.end()) << x << " " << y;
+        for (b2Fixture* f : hits.found) {
+          b2AABB fat = f->GetAABB(0);
+          fat.lowerBound -= b2Vec2(0.2f, 0.2f);
+          fat.upperBound += b2Vec2(0.2f, 0.2f);
+          EXPECT_TRUE(b2TestOverlap(fat, box)) << x << " " << y;
+        }
+      }
+  };
+  auto steps = [&](int n) {
+    for (int s = 0; s < n; ++s) {
+      for (size_t i = 0; i < run.movers.size(); ++i) run.movers[i]->SetVelocity({i % 2 ? 9.f : -7.f, i % 3 ? 5.f : -6.f});
+      run.engine.Frame(run.engine.time.fixedDeltaTime);
+    }
+  };
+  check("built");
+  for (size_t i = 8; i < run.objects.size(); i += 3)
+    if (run.objects[i]) run.objects[i]->SetActive(false);
+  steps(20);
+  check("a third left");
+  for (size_t i = 8; i < run.objects.size(); i += 6)
+    if (run.objects[i]) run.objects[i]->SetActive(true);
+  steps(20);
+  check("half of them back");
+  run.engine.physics().RebuildTrees();
+  steps(5);
+  check("rebuilt by hand");
+}
+
 TEST_F(PhysicsTest, LayerMatrixDecidesWhichLayersTouch) {
   SceneObject& a = Make("A", {0, 0}, nullptr, 1);
   Rigidbody& rb = Mover(a, 0.5f);
