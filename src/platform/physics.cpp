@@ -111,11 +111,23 @@ struct OverlapQuery {
   Collider* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
 
-  bool QueryCallback(int32 id) { return Visit(static_cast<Collider*>(tree->GetUserData(id))); }
-  bool Visit(Collider* c) {
+  bool QueryCallback(int32 id) {
+    Collider* c = static_cast<Collider*>(tree->GetUserData(id));
     b2Fixture* f = c->native();
     if (!triggers && f->IsSensor()) return true;
-    float d = DistanceTo(f, center);
+    return Hit(c, DistanceTo(f, center));
+  }
+  // A moving shape's entry: a circle is measured from the entry alone.
+  template <typename Entry>
+  void Visit(const Entry& e) {
+    if (!triggers && e.fixture->IsSensor()) return;
+    if (e.circle) {
+      Hit(e.collider, (center - b2Vec2(e.cx, e.cy)).Length() - e.r);
+    } else {
+      Hit(e.collider, DistanceTo(const_cast<b2Fixture*>(e.fixture), center));
+    }
+  }
+  bool Hit(Collider* c, float d) {
     if (d > radius) return true;
     if (out) {
       out->push_back(c);
@@ -317,9 +329,44 @@ void PhysicsWorld::WriteBackTransforms() {
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
     b->written_ = {p.x, p.y};
     b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
-    b->SyncQueries();
   }
   writingTransforms_ = false;
+  // The moving bodies' query entries, in one pass over the lists instead of body by body: the
+  // write-back above changes only positions, so each live collider of a kept layer already has its
+  // entry and only its box moves (a child body that teleported has placed its own already).
+  RefitMovingEntries();
+}
+
+void PhysicsWorld::RefitMovingEntries() {
+  for (uint32_t m = queryLayers_; m; m &= m - 1)
+    for (MovingEntry& e : movingQueries_[std::countr_zero(m)]) RefitEntry(e);
+}
+
+void PhysicsWorld::RefitEntry(MovingEntry& e) {
+  const b2Shape* s = e.fixture->GetShape();
+  const b2Transform& xf = e.fixture->GetBody()->GetTransform();
+  if (s->m_type == b2Shape::e_circle) {
+    // b2CircleShape::ComputeAABB without the virtual call; the centre as DistanceTo computes it.
+    const auto* circle = static_cast<const b2CircleShape*>(s);
+    const b2Vec2 c = b2Mul(xf, circle->m_p);
+    const float r = circle->m_radius;
+    e.minX = c.x - r;
+    e.minY = c.y - r;
+    e.maxX = c.x + r;
+    e.maxY = c.y + r;
+    e.cx = c.x;
+    e.cy = c.y;
+    e.r = r;
+    e.circle = true;
+    return;
+  }
+  b2AABB box;
+  s->ComputeAABB(&box, xf, 0);
+  e.minX = box.lowerBound.x;
+  e.minY = box.lowerBound.y;
+  e.maxX = box.upperBound.x;
+  e.maxY = box.upperBound.y;
+  e.circle = false;
 }
 
 void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
@@ -632,7 +679,7 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
     for (const MovingEntry& e : movingQueries_[layer])
       if (e.minX <= box.upperBound.x && box.lowerBound.x <= e.maxX && e.minY <= box.upperBound.y &&
           box.lowerBound.y <= e.maxY)
-        q.Visit(e.collider);
+        q.Visit(e);
   }
 }
 
