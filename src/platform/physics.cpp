@@ -8,6 +8,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_contacts.h"
@@ -676,10 +680,25 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
       q.tree = tree.get();
       tree->Query(&q, box);
     }
-    for (const MovingEntry& e : movingQueries_[layer])
-      if (e.minX <= box.upperBound.x && box.lowerBound.x <= e.maxX && e.minY <= box.upperBound.y &&
-          box.lowerBound.y <= e.maxY)
-        q.Visit(e);
+    // The four tests are combined without branching: the boxes lie all over the arena in no order,
+    // so a branch per test would be mispredicted about every other entry; only a hit branches.
+#if defined(__SSE2__)
+    // minX <= hx, minY <= hy, maxX >= lx, maxY >= ly in one compare each (the infinities pass).
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const __m128 hi = _mm_setr_ps(box.upperBound.x, box.upperBound.y, inf, inf);
+    const __m128 lo = _mm_setr_ps(-inf, -inf, box.lowerBound.x, box.lowerBound.y);
+    for (const MovingEntry& e : movingQueries_[layer]) {
+      const __m128 b = _mm_loadu_ps(&e.minX);
+      if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(b, hi), _mm_cmpge_ps(b, lo))) == 0xF) q.Visit(e);
+    }
+#else
+    const float lx = box.lowerBound.x, ly = box.lowerBound.y, hx = box.upperBound.x, hy = box.upperBound.y;
+    for (const MovingEntry& e : movingQueries_[layer]) {
+      const unsigned in = static_cast<unsigned>(e.minX <= hx) & static_cast<unsigned>(lx <= e.maxX) &
+                          static_cast<unsigned>(e.minY <= hy) & static_cast<unsigned>(ly <= e.maxY);
+      if (in) q.Visit(e);
+    }
+#endif
   }
 }
 

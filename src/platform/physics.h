@@ -185,7 +185,7 @@ class PhysicsWorld {
   // A circle's entry also keeps its world centre and radius, so that a query tests it without
   // visiting the collider, its fixture and its body (the same arithmetic as on the fixture).
   struct MovingEntry {
-    float minX, minY, maxX, maxY;
+    float minX, minY, maxX, maxY;  // together, in this order: a query loads them as one
     float cx, cy, r;
     bool circle;
     Collider* collider;
