@@ -9,6 +9,10 @@
 #include <cmath>
 #include <limits>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/physics_contacts.h"
@@ -112,11 +116,23 @@ struct OverlapQuery {
   Collider* best = nullptr;
   float bestDistance = std::numeric_limits<float>::max();
 
-  bool QueryCallback(int32 id) { return Visit(static_cast<Collider*>(tree->GetUserData(id))); }
-  bool Visit(Collider* c) {
+  bool QueryCallback(int32 id) {
+    Collider* c = static_cast<Collider*>(tree->GetUserData(id));
     b2Fixture* f = c->native();
     if (!triggers && f->IsSensor()) return true;
-    float d = DistanceTo(f, center);
+    return Hit(c, DistanceTo(f, center));
+  }
+  // A moving shape's entry: a circle is measured from the entry alone.
+  template <typename Entry>
+  void Visit(const Entry& e) {
+    if (!triggers && e.fixture->IsSensor()) return;
+    if (e.circle) {
+      Hit(e.collider, (center - b2Vec2(e.cx, e.cy)).Length() - e.r);
+    } else {
+      Hit(e.collider, DistanceTo(const_cast<b2Fixture*>(e.fixture), center));
+    }
+  }
+  bool Hit(Collider* c, float d) {
     if (d > radius) return true;
     if (out) {
       out->push_back(c);
@@ -318,9 +334,44 @@ void PhysicsWorld::WriteBackTransforms() {
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
     b->written_ = {p.x, p.y};
     b->object().transform.SetPositionFromPhysics({p.x, p.y, b->z_});
-    b->SyncQueries();
   }
   writingTransforms_ = false;
+  // The moving bodies' query entries, in one pass over the lists instead of body by body: the
+  // write-back above changes only positions, so each live collider of a kept layer already has its
+  // entry and only its box moves (a child body that teleported has placed its own already).
+  RefitMovingEntries();
+}
+
+void PhysicsWorld::RefitMovingEntries() {
+  for (uint32_t m = queryLayers_; m; m &= m - 1)
+    for (MovingEntry& e : movingQueries_[std::countr_zero(m)]) RefitEntry(e);
+}
+
+void PhysicsWorld::RefitEntry(MovingEntry& e) {
+  const b2Shape* s = e.fixture->GetShape();
+  const b2Transform& xf = e.fixture->GetBody()->GetTransform();
+  if (s->m_type == b2Shape::e_circle) {
+    // b2CircleShape::ComputeAABB without the virtual call; the centre as DistanceTo computes it.
+    const auto* circle = static_cast<const b2CircleShape*>(s);
+    const b2Vec2 c = b2Mul(xf, circle->m_p);
+    const float r = circle->m_radius;
+    e.minX = c.x - r;
+    e.minY = c.y - r;
+    e.maxX = c.x + r;
+    e.maxY = c.y + r;
+    e.cx = c.x;
+    e.cy = c.y;
+    e.r = r;
+    e.circle = true;
+    return;
+  }
+  b2AABB box;
+  s->ComputeAABB(&box, xf, 0);
+  e.minX = box.lowerBound.x;
+  e.minY = box.lowerBound.y;
+  e.maxX = box.upperBound.x;
+  e.maxY = box.upperBound.y;
+  e.circle = false;
 }
 
 void PhysicsWorld::RebuildTrees() { Rebuild(nullptr); }
@@ -640,10 +691,25 @@ void PhysicsWorld::RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMas
       q.tree = tree.get();
       tree->Query(&q, box);
     }
-    for (const MovingEntry& e : movingQueries_[layer])
-      if (e.minX <= box.upperBound.x && box.lowerBound.x <= e.maxX && e.minY <= box.upperBound.y &&
-          box.lowerBound.y <= e.maxY)
-        q.Visit(e.collider);
+    // The four tests are combined without branching: the boxes lie all over the arena in no order,
+    // so a branch per test would be mispredicted about every other entry; only a hit branches.
+#if defined(__SSE2__)
+    // minX <= hx, minY <= hy, maxX >= lx, maxY >= ly in one compare each (the infinities pass).
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    const __m128 hi = _mm_setr_ps(box.upperBound.x, box.upperBound.y, inf, inf);
+    const __m128 lo = _mm_setr_ps(-inf, -inf, box.lowerBound.x, box.lowerBound.y);
+    for (const MovingEntry& e : movingQueries_[layer]) {
+      const __m128 b = _mm_loadu_ps(&e.minX);
+      if (_mm_movemask_ps(_mm_and_ps(_mm_cmple_ps(b, hi), _mm_cmpge_ps(b, lo))) == 0xF) q.Visit(e);
+    }
+#else
+    const float lx = box.lowerBound.x, ly = box.lowerBound.y, hx = box.upperBound.x, hy = box.upperBound.y;
+    for (const MovingEntry& e : movingQueries_[layer]) {
+      const unsigned in = static_cast<unsigned>(e.minX <= hx) & static_cast<unsigned>(lx <= e.maxX) &
+                          static_cast<unsigned>(e.minY <= hy) & static_cast<unsigned>(ly <= e.maxY);
+      if (in) q.Visit(e);
+    }
+#endif
   }
 }
 

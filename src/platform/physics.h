@@ -182,10 +182,20 @@ class PhysicsWorld {
   // layer holding each one's exact box: there are a few hundred of them at most, they move every
   // step (a tree entry would be taken out and put back every few steps) and a scan looks at most
   // of them anyway. Each entry's index is its collider's queryProxy_.
+  // A circle's entry also keeps its world centre and radius, so that a query tests it without
+  // visiting the collider, its fixture and its body (the same arithmetic as on the fixture).
   struct MovingEntry {
-    float minX, minY, maxX, maxY;
+    float minX, minY, maxX, maxY;  // together, in this order: a query loads them as one
+    float cx, cy, r;
+    bool circle;
     Collider* collider;
+    const b2Fixture* fixture;  // the collider's
   };
+  // Fills an entry from its fixture's shape and body transform as they are now.
+  static void RefitEntry(MovingEntry& e);
+  // After the step: every moving entry of the kept layers takes its shape's box from its body's new
+  // transform, in one pass over the lists (an entry whose body stood still gets the same box again).
+  void RefitMovingEntries();
   std::vector<MovingEntry>& MovingList(int layer);
   template <typename Q>
   void RunOverlap(Q& q, Vec2 center, float radius, uint32_t layerMask);

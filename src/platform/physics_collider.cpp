@@ -59,6 +59,16 @@ bool EntryStays(const b2AABB& treeAABB, const b2AABB& aabb, b2Vec2 displacement)
   return hugeAABB.Contains(treeAABB);
 }
 
+// b2CircleShape::ComputeAABB without the virtual call (the same arithmetic).
+b2AABB CircleBox(const b2Fixture* f) {
+  const auto* circle = static_cast<const b2CircleShape*>(f->GetShape());
+  const b2Vec2 c = b2Mul(f->GetBody()->GetTransform(), circle->m_p);
+  b2AABB box;
+  box.lowerBound.Set(c.x - circle->m_radius, c.y - circle->m_radius);
+  box.upperBound.Set(c.x + circle->m_radius, c.y + circle->m_radius);
+  return box;
+}
+
 b2AABB Grown(b2AABB box, float room) {
   box.lowerBound -= b2Vec2(room, room);
   box.upperBound += b2Vec2(room, room);
@@ -204,32 +214,25 @@ void Collider::SyncQuery() {
   }
   const bool moving = body_->moving();
   if (queryProxy_ >= 0 && (queryLayer_ != layer_ || queryMoving_ != moving)) DropQuery();
-  b2AABB box;
-  const b2Transform& xf = fixture_->GetBody()->GetTransform();
-  if (shape_ == Shape::Circle) {
-    // b2CircleShape::ComputeAABB without the virtual call: most entries are monsters' circles.
-    const auto* circle = static_cast<const b2CircleShape*>(fixture_->GetShape());
-    const b2Vec2 c = b2Mul(xf, circle->m_p);
-    box.lowerBound.Set(c.x - circle->m_radius, c.y - circle->m_radius);
-    box.upperBound.Set(c.x + circle->m_radius, c.y + circle->m_radius);
-  } else {
-    fixture_->GetShape()->ComputeAABB(&box, xf, 0);
-  }
   if (moving) {
     if (queryProxy_ < 0) {
       auto& list = w.MovingList(layer_);
       queryLayer_ = layer_;
       queryMoving_ = true;
       queryProxy_ = static_cast<int32_t>(list.size());
-      list.push_back({box.lowerBound.x, box.lowerBound.y, box.upperBound.x, box.upperBound.y, this});
-    } else {
-      PhysicsWorld::MovingEntry& e = w.movingQueries_[layer_][static_cast<size_t>(queryProxy_)];
-      e.minX = box.lowerBound.x;
-      e.minY = box.lowerBound.y;
-      e.maxX = box.upperBound.x;
-      e.maxY = box.upperBound.y;
+      list.push_back({});
+      list.back().collider = this;
     }
+    PhysicsWorld::MovingEntry& e = w.movingQueries_[layer_][static_cast<size_t>(queryProxy_)];
+    e.fixture = fixture_;
+    PhysicsWorld::RefitEntry(e);
     return;
+  }
+  b2AABB box;
+  if (shape_ == Shape::Circle) {
+    box = CircleBox(fixture_);  // most entries are monsters' circles
+  } else {
+    fixture_->GetShape()->ComputeAABB(&box, fixture_->GetBody()->GetTransform(), 0);
   }
   if (queryProxy_ < 0) {
     queryLayer_ = layer_;
@@ -272,14 +275,12 @@ void Collider::DropQuery() {
   queryMoving_ = false;
 }
 
-void Collider::RefitProxy() {
+void Collider::RefitProxy(const b2AABB& box) {
   int32 id = FixtureProxies::ProxyOf(fixture_);
   if (id < 0) return;
   PhysicsWorld& w = body_->world();
   b2BroadPhase& bp = w.contactManager().m_broadPhase;
   b2Body* host = fixture_->GetBody();
-  b2AABB box;
-  fixture_->GetShape()->ComputeAABB(&box, host->GetTransform(), 0);
   // Box2D pairs shapes whose fat boxes overlap and tests the true shapes for touching, so while
   // the shape stays inside its box every contact begins and ends exactly as before.
   if (bp.GetFatAABB(id).Contains(box)) return;
@@ -424,9 +425,28 @@ void Collider::SetRadius(float radius) {
   if (shape_ != Shape::Circle || !fixture_) return;
   // In place: monsters change size every frame, and a shrinking shape stays inside its boxes.
   static_cast<b2CircleShape*>(fixture_->GetShape())->m_radius = radius_;
+  // A moving shape's query entry holds its exact circle (see SyncQuery), grown or shrunk: its
+  // centre stays (the body has not moved since the entry was made), only the radius changes.
+  const bool entry = queryMoving_ && queryProxy_ >= 0 && queryLayer_ == layer_;
+  b2AABB box;
+  if (entry) {
+    PhysicsWorld::MovingEntry& e = body_->world().movingQueries_[queryLayer_][static_cast<size_t>(queryProxy_)];
+    e.r = radius_;
+    e.minX = e.cx - radius_;
+    e.minY = e.cy - radius_;
+    e.maxX = e.cx + radius_;
+    e.maxY = e.cy + radius_;
+    box.lowerBound.Set(e.minX, e.minY);
+    box.upperBound.Set(e.maxX, e.maxY);
+  }
   if (!grew) return;
-  if (IsLive()) RefitProxy();
-  RefitQuery();
+  if (!IsLive()) {
+    RefitQuery();
+    return;
+  }
+  // A live circle (a monster growing as it eats, every frame): the same box in the broad phase.
+  RefitProxy(entry ? box : CircleBox(fixture_));
+  if (!entry) RefitQuery();
 }
 
 void Collider::SetSize(Vec2 size) {

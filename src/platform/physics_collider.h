@@ -12,6 +12,7 @@
 
 class b2Body;
 class b2Fixture;
+struct b2AABB;
 
 namespace mu {
 
@@ -115,8 +116,9 @@ class Collider : private ActivationListener, private TransformListener {
   void Unpark();
   // Pushes this fixture's changed shape into the broad phase now.
   void SyncProxy();
-  // After the circle grew: moves the broad-phase proxy only if the shape left its fat box.
-  void RefitProxy();
+  // After the circle grew to `box` (its shape's box now): moves the broad-phase proxy only if the
+  // shape left its fat box.
+  void RefitProxy(const b2AABB& box);
   // Keeps the collider's query entry (in its layer's tree, or its layer's list of moving shapes)
   // in step with IsLive() and its shape.
   void SyncQuery();

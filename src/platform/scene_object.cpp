@@ -118,8 +118,16 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 void Transform::SetPositionFromPhysics(Vec3 p) {
-  Transform* par = parent();
-  localPosition_ = par ? par->InverseTransformPoint(p) : p;
+  if (Transform* par = parent()) {
+    // Under a parent that neither turns nor scales (a monster in the arena's root), the inverse is
+    // just the offset: InverseTransformPoint's identity rotation and unit scale give the same
+    // values (but for the sign of an exact zero), without its quaternion product and divisions.
+    const World& w = par->worldCache();
+    if (w.rotation == Quat::Identity() && w.scale == Vec3::One()) localPosition_ = p - w.position;
+    else localPosition_ = par->InverseTransformPoint(p);
+  } else {
+    localPosition_ = p;
+  }
   MarkMoved();
   // Colliders on children ignore these writes; bodies on children follow them.
   int below = physicsListenersInTree_ - (listener_ && listener_->FollowsPhysicsMoves() ? 1 : 0);

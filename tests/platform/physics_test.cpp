@@ -388,7 +388,8 @@ TEST_F(PhysicsTest, OverlapQueriesHonourTheLayerMask) {
 TEST_F(PhysicsTest, QueriesSeeMovingShapesExactlyWhereTheyAreNow) {
   // Monsters crossing a field of static shapes on the same layers: every step, each query must
   // give exactly the colliders a plain scan of every shape finds, while bodies run, grow, shrink,
-  // teleport, leave and come back, turn static and back, and die.
+  // shift their shapes, teleport, leave and come back, turn static and back, and die, both right
+  // after such changes and after the step.
   constexpr int kLayerA = 3, kLayerB = 5;
   const uint32_t mask = (1u << kLayerA) | (1u << kLayerB);
   std::vector<Rigidbody*> bodies;
@@ -428,6 +429,68 @@ TEST_F(PhysicsTest, QueriesSeeMovingShapesExactlyWhereTheyAreNow) {
   };
   std::vector<Collider*> hits;
   int checked = 0, nonEmpty = 0, rays = 0;
+  // The k-th query of a round: a large circle, small ones, one layer alone.
+  auto query = [&](int step, int k) {
+    SCOPED_TRACE(step);
+    Vec2 p{next01() * 44 - 22, next01() * 44 - 22};
+    float r = k == 0 ? 12.f : 4.f * next01();
+    uint32_t m = k == 3 ? (1u << kLayerB) : mask;
+    physics().OverlapCircleAll(p, r, m, hits);
+    std::vector<Collider*> got = hits;
+    std::sort(got.begin(), got.end());
+    std::vector<Collider*> want = scan(p, r, m);
+    ASSERT_EQ(got, want);
+    nonEmpty += want.empty() ? 0 : 1;
+    ++checked;
+    Collider* nearest = physics().OverlapCircle(p, r, m);
+    if (want.empty()) {
+      EXPECT_EQ(nearest, nullptr);
+    } else {
+      ASSERT_NE(nearest, nullptr);
+      // Box2D measures a box with its polygon skin (0.01) around it; the scan's distance has none.
+      const float slack = nearest->shape() == Collider::Shape::Box ? 0.011f : 1e-4f;
+      for (Collider* c : want) EXPECT_LE(distance(*nearest, p), distance(*c, p) + slack);
+    }
+    // A ray along +x from far left of p: the hit is the nearest shape the line enters (a line
+    // that only grazes a circle may count either way).
+    const Vec2 from{p.x - 30, p.y};
+    float sure = 1e9f, maybe = 1e9f;
+    for (const auto& o : objects)
+      if (Rigidbody* rb = physics().FindBody(*o))
+        for (size_t i = 0; i < rb->colliderCount(); ++i) {
+          Collider& c = rb->collider(i);
+          if (!c.IsLive() || !((m >> c.layer()) & 1u)) continue;
+          if (c.shape() == Collider::Shape::Circle) {
+            Vec2 d = c.WorldCenter() - from;
+            float h = c.radius() * c.radius() - d.y * d.y;
+            if (h < -0.01f) continue;
+            float enter = d.x - std::sqrt(std::max(h, 0.f));
+            if (enter < 0) continue;
+            maybe = std::min(maybe, enter);
+            if (h > 0.01f) sure = std::min(sure, enter);
+          } else {
+            Bounds2 b = c.bounds();
+            if (from.y >= b.min.y && from.y <= b.max.y && b.min.x >= from.x) {
+              maybe = std::min(maybe, b.min.x - from.x);
+              sure = std::min(sure, b.min.x - from.x);
+            }
+          }
+        }
+    RaycastHit hit;
+    const bool any = physics().Raycast(from, {1, 0}, 60, m, hit);
+    if (sure <= 60) {
+      ASSERT_TRUE(any);
+    }
+    if (maybe > 60) {
+      ASSERT_FALSE(any);
+    }
+    if (any) {
+      EXPECT_GE(hit.distance, maybe - 5e-3f);
+      EXPECT_LE(hit.distance, sure + 5e-3f);
+      EXPECT_TRUE(hit.collider->IsLive());
+      rays += 1;
+    }
+  };
   for (int step = 0; step < 300; ++step) {
     for (size_t i = 0; i < bodies.size(); ++i) {
       Rigidbody* rb = bodies[i];
@@ -437,6 +500,8 @@ TEST_F(PhysicsTest, QueriesSeeMovingShapesExactlyWhereTheyAreNow) {
         rb->AddForce({next01() * 40 - 20, next01() * 40 - 20}, Rigidbody::ForceMode::Impulse);
       } else if (roll < 0.07f) {
         rb->collider(0).SetRadius(0.2f + 2.5f * next01());
+      } else if (roll < 0.072f) {
+        rb->collider(0).SetOffset({next01() - 0.5f, next01() - 0.5f});
       } else if (roll < 0.075f) {
         rb->SetPosition({next01() * 40 - 20, next01() * 40 - 20});
       } else if (roll < 0.08f) {
@@ -448,70 +513,14 @@ TEST_F(PhysicsTest, QueriesSeeMovingShapesExactlyWhereTheyAreNow) {
         bodies[i] = nullptr;
       }
     }
+    // Between steps too: what game code changed (sizes, places, offsets, switches) is seen at once.
+    for (int k = 0; k < 2; ++k) query(step, k);
     Step();
-    for (int k = 0; k < 4; ++k) {
-      SCOPED_TRACE(step);
-      Vec2 p{next01() * 44 - 22, next01() * 44 - 22};
-      float r = k == 0 ? 12.f : 4.f * next01();
-      uint32_t m = k == 3 ? (1u << kLayerB) : mask;
-      physics().OverlapCircleAll(p, r, m, hits);
-      std::vector<Collider*> got = hits;
-      std::sort(got.begin(), got.end());
-      std::vector<Collider*> want = scan(p, r, m);
-      ASSERT_EQ(got, want);
-      nonEmpty += want.empty() ? 0 : 1;
-      ++checked;
-      Collider* nearest = physics().OverlapCircle(p, r, m);
-      if (want.empty()) {
-        EXPECT_EQ(nearest, nullptr);
-      } else {
-        ASSERT_NE(nearest, nullptr);
-        for (Collider* c : want) EXPECT_LE(distance(*nearest, p), distance(*c, p) + 1e-4f);
-      }
-      // A ray along +x from far left of p: the hit is the nearest shape the line enters (a line
-      // that only grazes a circle may count either way).
-      const Vec2 from{p.x - 30, p.y};
-      float sure = 1e9f, maybe = 1e9f;
-      for (const auto& o : objects)
-        if (Rigidbody* rb = physics().FindBody(*o))
-          for (size_t i = 0; i < rb->colliderCount(); ++i) {
-            Collider& c = rb->collider(i);
-            if (!c.IsLive() || !((m >> c.layer()) & 1u)) continue;
-            if (c.shape() == Collider::Shape::Circle) {
-              Vec2 d = c.WorldCenter() - from;
-              float h = c.radius() * c.radius() - d.y * d.y;
-              if (h < -0.01f) continue;
-              float enter = d.x - std::sqrt(std::max(h, 0.f));
-              if (enter < 0) continue;
-              maybe = std::min(maybe, enter);
-              if (h > 0.01f) sure = std::min(sure, enter);
-            } else {
-              Bounds2 b = c.bounds();
-              if (from.y >= b.min.y && from.y <= b.max.y && b.min.x >= from.x) {
-                maybe = std::min(maybe, b.min.x - from.x);
-                sure = std::min(sure, b.min.x - from.x);
-              }
-            }
-          }
-      RaycastHit hit;
-      const bool any = physics().Raycast(from, {1, 0}, 60, m, hit);
-      if (sure <= 60) {
-        ASSERT_TRUE(any);
-      }
-      if (maybe > 60) {
-        ASSERT_FALSE(any);
-      }
-      if (any) {
-        EXPECT_GE(hit.distance, maybe - 5e-3f);
-        EXPECT_LE(hit.distance, sure + 5e-3f);
-        EXPECT_TRUE(hit.collider->IsLive());
-        rays += 1;
-      }
-    }
+    for (int k = 0; k < 4; ++k) query(step, k);
   }
-  EXPECT_EQ(checked, 1200);
-  EXPECT_GT(nonEmpty, 400);
-  EXPECT_GT(rays, 300);
+  EXPECT_EQ(checked, 1800);
+  EXPECT_GT(nonEmpty, 600);
+  EXPECT_GT(rays, 450);
 }
 
 TEST_F(PhysicsTest, ImpulsesForcesAndDampingMoveTheBodyAndTheTransformFollows) {
