@@ -3,6 +3,7 @@
 #include "actor/monster_art.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -84,32 +85,114 @@ struct SpawnRival {
 };
 std::vector<SpawnRival> spawnRivals;
 
+// The gathered monsters sorted into square cells over the arena (in list order inside a cell), so
+// that a try looks at the monsters around it first and stops once every other one is surely
+// farther than the nearest found. Its size follows the monster count, which a match keeps, so only
+// the first search allocates.
+struct SpawnGrid {
+  float x0 = 0, y0 = 0, cell = 1;
+  int side = 0;                   // cells a side
+  float maxRadius = 0;            // the largest body radius gathered
+  std::vector<int> start;         // first entry of each cell in `order`, then the end
+  std::vector<int> next;          // the filling cursor of each cell
+  std::vector<int> order;         // indices into spawnRivals, cell by cell
+  std::vector<float> cellRadius;  // the largest body radius in each cell
+
+  int CellX(float x) const { return std::clamp(static_cast<int>(std::floor((x - x0) / cell)), 0, side - 1); }
+  int CellY(float y) const { return std::clamp(static_cast<int>(std::floor((y - y0) / cell)), 0, side - 1); }
+  size_t CellOf(Vec2 p) const { return static_cast<size_t>(CellY(p.y)) * static_cast<size_t>(side) + CellX(p.x); }
+
+  // The grid covers the arena's range; monsters outside it go to the edge cells, which only makes
+  // them farther than their cell from any point inside the range.
+  void Build(const std::array<int32_t, 2>& rx, const std::array<int32_t, 2>& ry, size_t monsters) {
+    const float w = static_cast<float>(rx[1] - rx[0]), h = static_cast<float>(ry[1] - ry[0]);
+    side = std::clamp(static_cast<int>(std::ceil(std::sqrt(static_cast<float>(monsters)))), 1, 64);
+    x0 = static_cast<float>(rx[0]);
+    y0 = static_cast<float>(ry[0]);
+    cell = std::max({w, h, 1.f}) / static_cast<float>(side);
+    const size_t cells = static_cast<size_t>(side) * static_cast<size_t>(side);
+    start.assign(cells + 1, 0);
+    cellRadius.assign(cells, 0.f);
+    maxRadius = 0;
+    for (const SpawnRival& r : spawnRivals) {
+      const size_t c = CellOf(r.pos);
+      ++start[c + 1];
+      cellRadius[c] = std::max(cellRadius[c], r.radius);
+      maxRadius = std::max(maxRadius, r.radius);
+    }
+    for (size_t c = 0; c < cells; ++c) start[c + 1] += start[c];
+    next.assign(start.begin(), start.end() - 1);
+    order.reserve(monsters);
+    order.resize(spawnRivals.size());
+    for (size_t i = 0; i < spawnRivals.size(); ++i)
+      order[static_cast<size_t>(next[CellOf(spawnRivals[i].pos)]++)] = static_cast<int>(i);
+  }
+
+  // The nearest gathered monster to p by the distance NearestMonsterDistance measures (the first in
+  // list order among equals), or -1 when none was gathered. Cells and rings are passed over only
+  // when all they hold is farther than the nearest found by more than a unit (a margin that dwarfs
+  // rounding), so the result is the one a walk over the whole list gives.
+  int Nearest(Vec2 p, float& best) const {
+    best = std::numeric_limits<float>::max();
+    int who = -1;
+    const int cx = CellX(p.x), cy = CellY(p.y);
+    for (int k = 0; k < side; ++k) {
+      // Every cell of ring k lies at least (k - 1) cells from p.
+      if (who >= 0 && static_cast<float>(k - 1) * cell - maxRadius - 1 > best) break;
+      const int ylo = std::max(cy - k, 0), yhi = std::min(cy + k, side - 1);
+      for (int y = ylo; y <= yhi; ++y) {
+        const bool edgeRow = y == cy - k || y == cy + k;
+        const int step = edgeRow ? 1 : 2 * k;
+        for (int x = cx - k; x <= cx + k; x += step > 0 ? step : 1) {
+          if (x < 0 || x >= side) continue;
+          const size_t c = static_cast<size_t>(y) * static_cast<size_t>(side) + static_cast<size_t>(x);
+          const int b = start[c], e = start[c + 1];
+          if (b == e) continue;
+          if (who >= 0) {
+            const float lx = x0 + static_cast<float>(x) * cell, ly = y0 + static_cast<float>(y) * cell;
+            const float dx = std::max({lx - p.x, p.x - (lx + cell), 0.f});
+            const float dy = std::max({ly - p.y, p.y - (ly + cell), 0.f});
+            const float reach = best + cellRadius[c] + 1;
+            if (reach < 0 || dx * dx + dy * dy > reach * reach) continue;
+          }
+          for (int j = b; j < e; ++j) {
+            const int i = order[static_cast<size_t>(j)];
+            const SpawnRival& s = spawnRivals[static_cast<size_t>(i)];
+            if (who >= 0) {
+              const float dx = p.x - s.pos.x, dy = p.y - s.pos.y, reach = best + s.radius + 1;
+              if (reach < 0 || dx * dx + dy * dy > reach * reach) continue;
+            }
+            const float dm = Vec2::Distance(p, s.pos) - s.radius;
+            if (who < 0 || dm < best || (dm == best && i < who)) {
+              best = dm;
+              who = i;
+            }
+          }
+        }
+      }
+    }
+    return who;
+  }
+};
+SpawnGrid spawnGrid;
+
 // For a point whose nearest other monster (by the distance NearestMonsterDistance measures)
 // is within the free radius, and that monster's live body collider passes the spawn query's
 // own test there: the query would have hit it, so the point is taken without asking the physics
 // world, and `d` is exactly what the hits would have given (the nearest of all the monsters, hit).
 // False when the nearest one is not certain to be hit: the caller then runs the query.
 bool NearestSurelyHit(Vec2 p, uint32_t mask, float& d) {
-  float best = std::numeric_limits<float>::max();
-  const SpawnRival* who = nullptr;
-  for (const SpawnRival& s : spawnRivals) {
-    float dx = p.x - s.pos.x, dy = p.y - s.pos.y;
-    // Farther than best + 1 from the edge: cannot be nearer (the margin dwarfs rounding).
-    float reach = best + s.radius + 1;
-    if (who && reach > 0 && dx * dx + dy * dy > reach * reach) continue;
-    float dm = Vec2::Distance(p, s.pos) - s.radius;
-    if (dm < best) {
-      best = dm;
-      who = &s;
-    }
-  }
-  if (!who || !(best < PlayerController::kSpawnFreeRadius)) return false;
-  const Collider* body = who->monster->thisCollider;
+  float best;
+  const int i = spawnGrid.Nearest(p, best);
+
+  if (i < 0 || !(best < PlayerController::kSpawnFreeRadius)) return false;
+  const Collider* body = spawnRivals[static_cast<size_t>(i)].monster->thisCollider;
   if (!body || !body->IsLive() || !((mask >> body->layer()) & 1u)) return false;
   if (!PhysicsWorld::OverlapsCircle(*body, p, PlayerController::kSpawnFreeRadius)) return false;
   d = best;
   return true;
 }
+
 
 }  // namespace
 
@@ -346,6 +429,7 @@ Vec2 PlayerController::FindSpawnPoint() {
         if (!m || m == this || !m->activeInHierarchy()) continue;
         spawnRivals.push_back({m->Position2D(), m->thisCollider ? m->thisCollider->radius() : 0, m});
       }
+      spawnGrid.Build(rx, ry, gm->playerList.size());
       gathered = true;
     }
     float d;
