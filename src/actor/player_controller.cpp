@@ -640,11 +640,25 @@ void PlayerController::UpdateMe() {
 // same as through the world rotation.
 void PlayerController::TurnCharacter(float dt) {
   Transform* parent = characterTransform->parent();
+  float step = dt * rotationSpeed;
   if (!parent || parent->UnrotatedAbove() || parent->rotation() == Quat::Identity()) {
-    characterTransform->SetLocalRotation(Quat::Slerp(characterTransform->localRotation(), newRotation, dt * rotationSpeed));
+    Quat from = characterTransform->localRotation();
+    // A settled heading: the last step gave back the very rotation it was handed, and rotation,
+    // target and step are the same bits again, so the slerp would give it back once more (writing
+    // it would only tell listeners below, so the skip waits until there are none).
+    if (turnSettled_ && SameBits(from, turnRest_) && SameBits(newRotation, turnTarget_) && SameBits(step, turnStep_) &&
+        characterTransform->listenersInTree() == 0)
+      return;
+    Quat to = Quat::Slerp(from, newRotation, step);
+    turnSettled_ = SameBits(to, from);
+    turnRest_ = to;
+    turnTarget_ = newRotation;
+    turnStep_ = step;
+    characterTransform->SetLocalRotation(to);
     return;
   }
-  characterTransform->SetRotation(Quat::Slerp(characterTransform->rotation(), newRotation, dt * rotationSpeed));
+  turnSettled_ = false;
+  characterTransform->SetRotation(Quat::Slerp(characterTransform->rotation(), newRotation, step));
 }
 
 void PlayerController::CheckCharacterType() {

@@ -371,6 +371,18 @@ class PlayerController : public SceneObject, public ContactHandler, public Monst
   Vec3 sizeGiven_{-1, -1, -1};
   // The name plate's object (infoCanvas is its transform), read every frame for its switch.
   SceneObject* plate_ = nullptr;
+  // Move's last steering direction and what its heading gave (a bot keeps one direction for
+  // seconds): the same bits in give the same push direction and turn target out.
+  Vec3 moveInput_{0, 0, 0};
+  Vec2 moveHeading_{};
+  Quat moveTarget_{};
+  bool moveKnown_ = false;
+  // TurnCharacter's last step when it left the rotation as it found it: the same rotation,
+  // target and step give the same result again, so the write is skipped.
+  Quat turnRest_{};
+  Quat turnTarget_{};
+  float turnStep_ = 0;
+  bool turnSettled_ = false;
   void BuildParts();
   SceneObject* MakePart(const std::string& partName, SceneObject* parent);
   // The body, its collider, the bomb trigger and the battle-royale centre trigger.

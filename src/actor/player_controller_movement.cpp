@@ -106,10 +106,16 @@ void PlayerController::Move(Vec3 inputVector) {
   // The physics step when the joystick steers, the frame time when a bot does: the same push per
   // second either way.
   float dt = engine().time.deltaTime;
-  // One heading for the push and the turn.
-  float heading = GetAngle2DFloat(inputVector);
-  if (rb) rb->AddForce(HeadingVectorAt(heading) * (s * dt), Rigidbody::ForceMode::Impulse);
-  newRotation = Quat::AngleAxis(heading, {0, 0, 1});
+  // One heading for the push and the turn, worked out again only when the direction changed.
+  if (!moveKnown_ || !SameBits(inputVector, moveInput_)) {
+    float heading = GetAngle2DFloat(inputVector);
+    moveHeading_ = HeadingVectorAt(heading);
+    moveTarget_ = Quat::AngleAxis(heading, {0, 0, 1});
+    moveInput_ = inputVector;
+    moveKnown_ = true;
+  }
+  if (rb) rb->AddForce(moveHeading_ * (s * dt), Rigidbody::ForceMode::Impulse);
+  newRotation = moveTarget_;
 }
 
 // ---- Boost ----

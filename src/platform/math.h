@@ -2,6 +2,7 @@
 // Small value types shared by the whole game: vectors, rotations and colours.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace mu {
 
@@ -101,6 +102,14 @@ struct Color32 {
   constexpr Color ToColor() const { return {r / 255.f, g / 255.f, b / 255.f, a / 255.f}; }
   static Color32 FromColor(Color c);
 };
+
+// Bit-for-bit equality of plain float values (unlike ==, tells 0 from -0 and matches a NaN with
+// itself): a result memoised from the same bits in is the same result.
+template <typename T>
+inline bool SameBits(const T& a, const T& b) {
+  static_assert(sizeof(T) % sizeof(float) == 0, "plain float values only");
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 constexpr float kDeg2Rad = 0.017453292519943295f;
 constexpr float kRad2Deg = 57.29577951308232f;
