@@ -208,6 +208,7 @@ PhysicsWorld::PhysicsWorld(Engine& engine)
   b2BodyDef kick;
   kicker_ = world_->CreateBody(&kick);
   moving_.reserve(1024);
+  movingSimulated_.reserve(1024);
   forces_.reserve(1024);
   moves_.reserve(256);
 }
@@ -260,13 +261,20 @@ void PhysicsWorld::SetMoving(Rigidbody& body, bool moving) {
   if (moving) {
     body.movingIndex_ = moving_.size();
     moving_.push_back(&body);
+    movingSimulated_.push_back(body.IsSimulated());
     return;
   }
   size_t i = body.movingIndex_;
   moving_[i] = moving_.back();
+  movingSimulated_[i] = movingSimulated_.back();
   moving_[i]->movingIndex_ = i;
   moving_.pop_back();
+  movingSimulated_.pop_back();
   body.movingIndex_ = SIZE_MAX;
+}
+
+void PhysicsWorld::NoteSimulated(const Rigidbody& body) {
+  if (body.movingIndex_ != SIZE_MAX) movingSimulated_[body.movingIndex_] = body.IsSimulated();
 }
 
 void PhysicsWorld::QueueForce(Rigidbody& body) {
@@ -328,8 +336,16 @@ void PhysicsWorld::WriteBackTransforms() {
   writingTransforms_ = true;
   // By index: a child body told that its parent moved may teleport, never add or remove bodies.
   for (size_t i = 0; i < moving_.size(); ++i) {
+    if (!movingSimulated_[i]) continue;
+    // The bodies lie all over the heap: asked for a few rounds ahead, each is in the cache when its
+    // turn comes (the body itself, then its Box2D body and its transform once its pointers are in).
+    if (i + 8 < moving_.size() && movingSimulated_[i + 8]) __builtin_prefetch(moving_[i + 8]);
+    if (i + 4 < moving_.size() && movingSimulated_[i + 4]) {
+      const Rigidbody* ahead = moving_[i + 4];
+      __builtin_prefetch(ahead->body_);
+      __builtin_prefetch(&ahead->object_->transform);
+    }
     Rigidbody* b = moving_[i];
-    if (!b->IsSimulated()) continue;
     const b2Vec2& p = b->body_->GetPosition();
     if (p.x == b->written_.x && p.y == b->written_.y) continue;
     b->written_ = {p.x, p.y};

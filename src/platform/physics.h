@@ -211,6 +211,10 @@ class PhysicsWorld {
   std::unordered_map<const SceneObject*, Rigidbody*> byObject_;  // changes only when bodies are made
   std::unordered_map<const SceneObject*, Collider*> childShapes_;  // first collider on each child object
   std::vector<Rigidbody*> moving_;   // dynamic and kinematic bodies, written back after each step
+  // Whether each of moving_ is in the simulation now: the write-back passes the others (every
+  // monster's parked bomb) without visiting them.
+  std::vector<uint8_t> movingSimulated_;
+  void NoteSimulated(const Rigidbody& body);
   std::vector<Rigidbody*> forces_;   // bodies with a force to apply in the next step
   std::vector<Rigidbody*> moves_;    // bodies with a MovePosition for the next step
   std::array<uint32_t, 32> layerMasks_;

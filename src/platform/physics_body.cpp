@@ -88,6 +88,7 @@ void Rigidbody::Detach() {
 
 void Rigidbody::OnOwnerActivated() {
   active_ = true;
+  world_->NoteSimulated(*this);
   Listen();
   if (placePending_) FollowObject();
   // Children may have been switched while the body was out; match them before going back in.
@@ -106,6 +107,7 @@ void Rigidbody::SyncQueries() {
 
 void Rigidbody::OnOwnerDeactivated() {
   active_ = false;
+  world_->NoteSimulated(*this);
   if (type_ == Type::Static) {
     for (auto& c : colliders_) c->Refresh();
     return;

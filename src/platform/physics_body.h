@@ -113,12 +113,16 @@ class Rigidbody : private ActivationListener, private TransformListener {
   PhysicsWorld* world_;
   SceneObject* object_;
   b2Body* body_ = nullptr;
+  // What the write-back reads of every moving body each step, next to the pointers above (one
+  // cache line with them).
+  Vec2 written_{};   // last position written into the transform
+  float z_ = 0;      // world z of the object, kept when writing x, y
+  bool active_ = true;  // the object is active in the hierarchy
   std::vector<std::unique_ptr<Collider>> colliders_;
   ContactHandler* handler_ = nullptr;
   Type type_;
   float mass_ = 1.f;
   bool fixedRotation_ = false;
-  bool active_ = true;  // the object is active in the hierarchy
   std::vector<b2Fixture*> spare_[2];  // parked fixtures without a collider, by shape
   std::vector<b2Body*> hosts_;        // body_ first, then the extra static bodies
   int lastHostFixtures_ = 0;          // fixtures on hosts_.back()
@@ -130,8 +134,6 @@ class Rigidbody : private ActivationListener, private TransformListener {
   Vec2 force_{};     // summed Force-mode pushes for the next step
   Vec2 moveTarget_{};
   Vec2 moveSavedVelocity_{};
-  Vec2 written_{};   // last position written into the transform
-  float z_ = 0;      // world z of the object, kept when writing x, y
   size_t index_ = 0;        // in PhysicsWorld::bodies_
   size_t movingIndex_ = SIZE_MAX;  // in PhysicsWorld::moving_
 };
