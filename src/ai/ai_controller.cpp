@@ -34,13 +34,6 @@ bool IsGhost(const PlayerController& p) { return p.currentCharacterType == Chara
 
 bool AtMaxSize(const PlayerController& p) { return p.GetCellSize() >= p.GetMaxCellSize(); }
 
-template <typename T>
-bool Contains(const std::vector<T*>& list, const SceneObject* obj) {
-  for (T* e : list)
-    if (static_cast<const SceneObject*>(e) == obj) return true;
-  return false;
-}
-
 }  // namespace
 
 bool AiController::MassComparer::operator()(const PlayerController* a, const PlayerController* b) const {
@@ -52,10 +45,8 @@ bool AiController::MassComparer::operator()(const PlayerController* a, const Pla
 const AiController::MassComparer AiController::massComparer{};
 AiSettings AiController::settings{};
 std::vector<Collider*> AiController::hits_;
-std::vector<PlayerController*> AiController::rivals_;
-std::vector<PlayerController*> AiController::threats_;
-std::vector<PlayerController*> AiController::reach_;
 std::vector<AiController::RivalHit> AiController::scan_;
+std::vector<AiController::RivalHit> AiController::reach_;
 
 AiController::AiController(std::string objectName, SceneObject* parent) : SceneObject(std::move(objectName), parent) {}
 
@@ -95,9 +86,8 @@ void AiController::ReserveScanBuffers() {
   if (FarmManager* farm = FarmManager::instance)
     most = std::max({most, farm->megaFoods.size() + 8, farm->ghostBonuses.size() + 8});
   if (hits_.capacity() < most) hits_.reserve(most);
-  for (auto* list : {&rivals_, &threats_, &reach_})
+  for (auto* list : {&scan_, &reach_})
     if (list->capacity() < rivals) list->reserve(rivals);
-  if (scan_.capacity() < rivals) scan_.reserve(rivals);
 }
 
 void AiController::OnDeath() {
@@ -179,33 +169,15 @@ bool AiController::IsRival(const PlayerController& other) const {
   }
 }
 
-void AiController::FindRivals(float radius, std::vector<PlayerController*>& out, bool keep) {
+void AiController::FindRivals(float radius, std::vector<RivalHit>& out) {
   out.clear();
-  if (keep) scan_.clear();
   GameManager* gm = GM();
   if (!gm) return;
   engine().physics().OverlapCircleAll(playerController->Position2D(), radius, gm->playerLayerMask, hits_);
   for (Collider* c : hits_) {
     PlayerController* p = MonsterOf(*c);
-    if (!p || !IsRival(*p)) continue;
-    out.push_back(p);
-    if (keep) scan_.push_back({p, c});
+    if (p && IsRival(*p)) out.push_back({p, c});
   }
-}
-
-PlayerController* AiController::Nearest(const std::vector<PlayerController*>& list) const {
-  if (list.empty()) return nullptr;
-  Vec2 me = playerController->Position2D();
-  PlayerController* best = list.front();
-  float bestD = GetDistance(me, best->Position2D());
-  for (PlayerController* p : list) {
-    float d = GetDistance(me, p->Position2D());
-    if (d < bestD) {
-      best = p;
-      bestD = d;
-    }
-  }
-  return best;
 }
 
 SceneObject* AiController::NearestObject(const std::vector<Collider*>& list) const {
@@ -241,9 +213,31 @@ void AiController::GetClosestObjectAvoiding() {
   PlayerController& me = *playerController;
   float radius = ScanRadius();
   float scanned = radius * 1.3f;
-  FindRivals(scanned, rivals_, true);
+  FindRivals(scanned, scan_);
 
-  if (rivals_.empty() || !Contains(rivals_, followGO)) {
+  // One pass: whether the threat is still in sight, and the nearest second threat (the first of
+  // the scan's order at the least distance).
+  bool inSight = false;
+  PlayerController* n = nullptr;
+  float nD = 0;
+  Vec2 pos = me.Position2D();
+  const float tol = gm->eatingTolerance;
+  const float myMass = static_cast<float>(me.currentMass);
+  for (const RivalHit& h : scan_) {
+    PlayerController* p = h.monster;
+    if (p == followGO) {
+      inSight = true;
+      continue;
+    }
+    if (!(tol * static_cast<float>(p->currentMass) > myMass || IsGhost(*p))) continue;
+    float d = GetDistance(pos, p->Position2D());
+    if (!n || d < nD) {
+      n = p;
+      nD = d;
+    }
+  }
+
+  if (!inSight) {
     // The threat is out of sight: stop fleeing (a walk to the safe area goes on).
     if (!IsSafeAreaTarget()) {
       followGO = nullptr;
@@ -251,16 +245,8 @@ void AiController::GetClosestObjectAvoiding() {
     }
   } else {
     // A second threat closer than the first: side-step it when it lies ahead.
-    float tol = gm->eatingTolerance;
-    threats_.clear();
-    for (PlayerController* p : rivals_) {
-      if (p == followGO) continue;
-      if (tol * static_cast<float>(p->currentMass) > static_cast<float>(me.currentMass) || IsGhost(*p))
-        threats_.push_back(p);
-    }
-    if (PlayerController* n = Nearest(threats_)) {
-      Vec2 pos = me.Position2D();
-      if (GetDistance(pos, n->Position2D()) < 1.5f * GetDistance(pos, followGO->transform.position().xy())) {
+    if (n) {
+      if (nD < 1.5f * GetDistance(pos, followGO->transform.position().xy())) {
         Vec2 u = (n->Position2D() - pos).Normalized();
         float mx = moveVector.x, mz = moveVector.z;
         float f = n->currentMass - me.currentMass < kHeavyThreatMass ? 0.25f : 1.f;
@@ -305,13 +291,7 @@ void AiController::GetClosestObjectHunting() {
   physics.OverlapCircleAll(pos, radius, gm->megaFoodLayerMask, hits_);
   SceneObject* m = NearestObject(hits_);
 
-  FindRivals(radius, rivals_, true);
-  if (AtMaxSize(me)) {
-    // Two monsters at the largest size cannot eat each other.
-    std::erase_if(rivals_, [](PlayerController* p) { return AtMaxSize(*p); });
-  }
-  if (rivals_.size() > 1) std::sort(rivals_.begin(), rivals_.end(), massComparer);
-
+  FindRivals(radius, scan_);
   bool professional = skillLevel == SkillLevel::Professional;
   SceneObject* g = nullptr;
   if (professional) {
@@ -319,28 +299,34 @@ void AiController::GetClosestObjectHunting() {
     g = NearestObject(hits_);
   }
 
-  // 3. The rival worth watching: the heaviest, or the nearest ghost.
+  // 3. The rival worth watching: the heaviest, or the nearest ghost (of equal distances the one
+  // first by mass). Two monsters at the largest size cannot eat each other: at that size the bot
+  // passes over the others there.
   float tol = gm->eatingTolerance;
   float myMass = static_cast<float>(me.currentMass);
   bool meGhost = IsGhost(me);
+  bool meAtMax = AtMaxSize(me);
+  PlayerController* h = nullptr;      // the heaviest
+  PlayerController* ghost = nullptr;  // the nearest ghost
+  float ghostD = 0;
+  for (const RivalHit& hit : scan_) {
+    PlayerController* r = hit.monster;
+    if (meAtMax && AtMaxSize(*r)) continue;
+    if (!h || massComparer(r, h)) h = r;
+    if (meGhost || !IsGhost(*r)) continue;
+    float d = GetDistance(pos, r->Position2D());
+    if (!ghost || d < ghostD || (d == ghostD && massComparer(r, ghost))) {
+      ghost = r;
+      ghostD = d;
+    }
+  }
   PlayerController* p = nullptr;
-  if (!rivals_.empty()) {
-    PlayerController* h = rivals_.front();
+  if (h) {
     if (meGhost) {
       p = h;
     } else {
       float hMass = static_cast<float>(h->currentMass);
       if (IsGhost(*h) || tol * myMass > hMass || tol * hMass > myMass) p = h;
-      PlayerController* ghost = nullptr;
-      float ghostD = 0;
-      for (PlayerController* r : rivals_) {
-        if (!IsGhost(*r)) continue;
-        float d = GetDistance(pos, r->Position2D());
-        if (!ghost || d < ghostD) {
-          ghost = r;
-          ghostD = d;
-        }
-      }
       if (ghost) p = ghost;
     }
   }
@@ -393,7 +379,7 @@ void AiController::CheckBoostPermission(float reach, float scanned) {
   if (r > scanned) {
     // A tuning that reaches past the target scan needs a scan of its own.
     FindRivals(r, reach_);
-    isCanBoost = Contains(reach_, followGO);
+    isCanBoost = std::any_of(reach_.begin(), reach_.end(), [this](const RivalHit& h) { return h.monster == followGO; });
     return;
   }
   // Every rival within r was found by the target scan, with the colliders it was found by: only

@@ -153,15 +153,18 @@ class AiController : public SceneObject {
  private:
   // Sizes the scan buffers once for the most a scan can return.
   void ReserveScanBuffers();
-  // Rivals within `radius` into `out`: other monsters of the player layer, without team mates in
-  // Teams and same-colour monsters in Tag; nobody in a mode past Tag. One entry per collider. With
-  // `keep`, each entry and the collider it was found by also go into scan_, in the same order.
-  void FindRivals(float radius, std::vector<PlayerController*>& out, bool keep = false);
+  // Rivals within `radius` into `out`, each with the collider it was found by, in the query's
+  // order: other monsters of the player layer, without team mates in Teams and same-colour monsters
+  // in Tag; nobody in a mode past Tag. One entry per collider.
+  struct RivalHit {
+    PlayerController* monster;
+    Collider* collider;
+  };
+  void FindRivals(float radius, std::vector<RivalHit>& out);
   // The monster whose body a collider belongs to, or null.
   PlayerController* MonsterOf(const Collider& c) const;
   bool IsRival(const PlayerController& other) const;
-  // Nearest of a list by squared distance; ties keep the earlier element.
-  PlayerController* Nearest(const std::vector<PlayerController*>& list) const;
+  // The object of the nearest collider of a list by squared distance; ties keep the earlier one.
   SceneObject* NearestObject(const std::vector<Collider*>& list) const;
   // The scan of a fleeing bot: keep the threat in view, side-step a second one.
   void GetClosestObjectAvoiding();
@@ -191,14 +194,8 @@ class AiController : public SceneObject {
   // thread before the next one starts, and one set sized for the arena stays small however many
   // bots there are.
   static std::vector<Collider*> hits_;
-  static std::vector<PlayerController*> rivals_;
-  static std::vector<PlayerController*> threats_;
-  static std::vector<PlayerController*> reach_;
-  struct RivalHit {
-    PlayerController* monster;
-    Collider* collider;
-  };
-  static std::vector<RivalHit> scan_;
+  static std::vector<RivalHit> scan_;   // the target scan's rivals, kept for the boost check
+  static std::vector<RivalHit> reach_;  // a boost check's own scan
 };
 
 }  // namespace mu
