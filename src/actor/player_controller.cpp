@@ -354,7 +354,7 @@ void PlayerController::CheckInfo() {
   // The boost and the body's inertia follow the mass too, also when the game manager sets a mass
   // directly (start bigger, extra life, a bot's starting mass).
   CheckBoostSpeed();
-  if (infoCanvas && infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
+  if (infoCanvas && PlateShown()) CheckInfoCanvas();
   CheckShadow();
   if (playerType == PlayerType::AI) {
     // The bots' handicap follows the player's measured skill; applied to the fresh value each
@@ -566,7 +566,7 @@ void PlayerController::Initialize() {
   // 6. Name plate, brain and shield time.
   float shieldTime = kBotShieldTime;
   if (bot) {
-    SetPartActive(infoCanvas->owner(), true);
+    ShowPlate(true);
     SetPartActive(flagGO, true);
     Invoke("ChangeNickNameText", static_cast<float>(playerIndex) * kNickNameDelayPerIndex,
            [this] { ChangeNickNameText(); });
@@ -574,7 +574,7 @@ void PlayerController::Initialize() {
     CancelInvoke("AiSpawnAgain");
   } else {
     playerName = gm && gm->prefs ? gm->prefs->GetString("PlayerNickname") : std::string();
-    SetPartActive(infoCanvas->owner(), true);
+    ShowPlate(true);
     SetPartActive(flagGO, false);
     ChangeNickNameText();
     rotationSpeed = kPlayerRotationSpeed;
@@ -593,7 +593,7 @@ void PlayerController::Initialize() {
 
   // 8. A blank nickname hides a bot's plate for the whole life (the player's says "YOU").
   if (bot && IsBlankName(playerName)) {
-    SetPartActive(infoCanvas->owner(), false);
+    ShowPlate(false);
     isInfoCanvasEnabled = false;
   }
 
@@ -736,7 +736,7 @@ void PlayerController::ChangeCharacterType(CharacterType type) {
     ghostTimer = config_.ghostTime;
     monster_art::PlaceSkinParticles(*premiumParticleGO, *specialParticleGO, *countryParticleGO, true);
     SetBoundsPosX(config_.ghostBoundsPosX);
-    if (infoCanvas->owner()->activeSelf()) CheckInfoCanvas();
+    if (PlateShown()) CheckInfoCanvas();
     CheckShadow();
   } else {
     currentCharacterType = CharacterType::Circle;

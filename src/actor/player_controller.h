@@ -371,6 +371,11 @@ class PlayerController : public SceneObject, public ContactHandler, public Monst
   Vec3 sizeGiven_{-1, -1, -1};
   // The name plate's object (infoCanvas is its transform), read every frame for its switch.
   SceneObject* plate_ = nullptr;
+  // Whether the plate is switched on: the plate is switched only through ShowPlate, so this is
+  // its activeSelf without a read of the plate's object every frame (debug builds check it).
+  bool plateShown_ = true;
+  void ShowPlate(bool shown);
+  bool PlateShown() const;
   // Move's last steering direction and what its heading gave (a bot keeps one direction for
   // seconds): the same bits in give the same push direction and turn target out.
   Vec3 moveInput_{0, 0, 0};

@@ -5,6 +5,7 @@
 // Nothing here draws from the engine's shared random source either: the match's rules use it, and
 // the look of a monster must never change what happens in a match.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "actor/bomb.h"
@@ -326,15 +327,25 @@ void PlayerController::CheckInfoCanvas() {
   flagImage->size = {kFlagWidthPerText * text / s, text / s};
 }
 
+void PlayerController::ShowPlate(bool shown) {
+  SetPartActive(plate_, shown);
+  plateShown_ = shown;
+}
+
+bool PlayerController::PlateShown() const {
+  assert(plateShown_ == plate_->activeSelf() && "the name plate was switched outside ShowPlate");
+  return plateShown_;
+}
+
 void PlayerController::CheckInfoCanvasVisible() {
-  bool shown = plate_->activeSelf();
+  bool shown = PlateShown();
   if (isRendererVisible && isInfoCanvasEnabled) {
     if (!shown) {
-      SetPartActive(plate_, true);
+      ShowPlate(true);
       CheckInfoCanvas();
     }
   } else if (shown) {
-    SetPartActive(plate_, false);
+    ShowPlate(false);
   }
 }
 

@@ -183,7 +183,10 @@ RenderCamera::RenderCamera(SceneObject* o) : owner(o) { RenderRegistry::Get().ca
 RenderCamera::~RenderCamera() { RenderRegistry::Remove(RenderRegistry::Get().cameras, this); }
 
 Vec3 RenderCamera::WorldToViewportPoint(Vec3 world, float aspect) const {
-  Vec3 local = owner->transform.rotation().Inverse() * (world - owner->transform.position());
+  Vec3 eye;
+  Quat turn;
+  owner->transform.GetPositionAndRotation(eye, turn);
+  Vec3 local = turn.Inverse() * (world - eye);
   float x = 0, y = 0;
   if (orthographic) {
     x = local.x / (orthographicSize * aspect);

@@ -10,11 +10,6 @@ namespace mu {
 
 // ---- Transform ----
 
-Transform* Transform::parent() const {
-  SceneObject* p = owner_->parent();
-  return p ? &p->transform : nullptr;
-}
-
 void Transform::Notify() {
   if (listener_) listener_->OnTransformMoved();
 }
@@ -64,8 +59,8 @@ void Transform::SetLocalScale(Vec3 s) {
   if (!owner_->children().empty()) NotifyTree();
 }
 
-const Transform::World& Transform::worldCache() const {
-  const Transform* p = parent();
+const Transform::World& Transform::ComposeWorld() const {
+  const Transform* p = parent_;
   if (!p) {
     if (worldStale_) {
       world_ = {localPosition_, localRotation_, localScale_};
@@ -74,7 +69,7 @@ const Transform::World& Transform::worldCache() const {
     }
     return world_;
   }
-  const World& pw = p->worldCache();
+  const World& pw = p->ComposeWorld();
   if (worldStale_ || parentVersionSeen_ != p->worldVersion_) {
     // The parent's TransformPoint, rotation and lossy scale, in the same operations.
     world_.position = pw.position + pw.rotation * Vec3::Scale(pw.scale, localPosition_);
@@ -87,17 +82,11 @@ const Transform::World& Transform::worldCache() const {
   return world_;
 }
 
-Vec3 Transform::position() const { return worldCache().position; }
-
-Quat Transform::rotation() const { return worldCache().rotation; }
-
 bool Transform::UnrotatedAbove() const {
-  for (const SceneObject* o = owner_; o; o = o->parent())
-    if (!(o->transform.localRotation_ == Quat::Identity())) return false;
+  for (const Transform* t = this; t; t = t->parent_)
+    if (!(t->localRotation_ == Quat::Identity())) return false;
   return true;
 }
-
-Vec3 Transform::lossyScale() const { return worldCache().scale; }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
   const World& w = worldCache();
@@ -175,6 +164,7 @@ SceneObject::~SceneObject() {
   for (SceneObject* c : children_) {
     transform.CountListeners(-c->transform.listenersInTree_, -c->transform.physicsListenersInTree_);
     c->parent_ = nullptr;
+    c->transform.parent_ = nullptr;
     c->transform.MarkMoved();
     c->PropagateActive(true);
   }
@@ -184,6 +174,7 @@ SceneObject::~SceneObject() {
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
+    transform.parent_ = nullptr;
   }
 }
 
@@ -198,6 +189,7 @@ void SceneObject::SetParentInternal(SceneObject* p) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = p;
+  transform.parent_ = p ? &p->transform : nullptr;
   transform.MarkMoved();
   if (p) {
     p->children_.push_back(this);

@@ -41,7 +41,9 @@ class Transform {
   explicit Transform(SceneObject* owner) : owner_(owner) {}
 
   SceneObject* owner() const { return owner_; }
-  Transform* parent() const;
+  // Kept beside the local values (the owner's parent, as a transform): walks up the parents read
+  // no other line of the objects on the way.
+  Transform* parent() const { return parent_; }
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
@@ -50,13 +52,19 @@ class Transform {
   void SetLocalRotation(Quat q);
   void SetLocalScale(Vec3 s);
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const { return worldCache().position; }
+  Quat rotation() const { return worldCache().rotation; }
+  // Both at once (one walk of the parents).
+  void GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+    const World& w = worldCache();
+    position = w.position;
+    rotation = w.rotation;
+  }
   // True when this transform and every one above it has the identity local rotation, so that
   // rotation() is exactly the identity (a walk of the parents without any maths).
   bool UnrotatedAbove() const;
   // World scale, approximated component-wise (no shear), like the engines do.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return worldCache().scale; }
   void SetPosition(Vec3 p);
   void SetRotation(Quat q);
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
@@ -94,9 +102,20 @@ class Transform {
     Quat rotation;
     Vec3 scale;
   };
-  const World& worldCache() const;
+  // Nothing changed along the parents since world_ was made (what the full walk finds out, in a
+  // plain loop): the kept values stand.
+  const World& worldCache() const {
+    const Transform* t = this;
+    for (; t->parent_; t = t->parent_)
+      if (t->worldStale_ || t->parentVersionSeen_ != t->parent_->worldVersion_) return ComposeWorld();
+    if (t->worldStale_) return ComposeWorld();
+    return world_;
+  }
+  // The walk that brings world_ up to date: composes below the first change.
+  const World& ComposeWorld() const;
   void MarkMoved() { worldStale_ = true; }
   SceneObject* owner_;
+  Transform* parent_ = nullptr;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

@@ -137,6 +137,9 @@ TEST_F(SceneTest, KeptWorldValuesFollowEveryChangeAboveThem) {
     EXPECT_EQ(leaf.transform.rotation(), rotation(&leaf));
     EXPECT_EQ(leaf.transform.lossyScale(), scale(&leaf));
     ExpectNear(mid.transform.InverseTransformPoint(leaf.transform.position()), leaf.transform.localPosition());
+    // The transform's own parent link follows the objects' through every change.
+    for (const SceneObject* o : {&root, &mid, &leaf})
+      EXPECT_EQ(o->transform.parent(), o->parent() ? &o->parent()->transform : nullptr) << o->name;
   }
   EXPECT_EQ(mid.parent(), nullptr);
   mid.transform.SetParent(&root.transform, false);
