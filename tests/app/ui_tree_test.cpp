@@ -56,6 +56,68 @@ TEST_F(UITreeTest, AnchorsPivotsAndScalePlaceRects) {
   EXPECT_EQ(child->PositionIn(*scaled), (Vec2{200, 0}));
 }
 
+// A layout passes over hidden panels; whatever is read of them, and what shows when they come
+// back, is what a layout of the whole tree gives, also after changes made while they were hidden.
+TEST_F(UITreeTest, HiddenPanelsAreReadAndShownWhereAWholeLayoutPutsThem) {
+  struct Tree {
+    UIRect* menu;
+    UIRect* panel;
+    UIRect* row;
+    UIRect* icon;
+  };
+  auto build = [](UICanvas& c) {
+    Tree t;
+    t.menu = c.Add<UIRect>("Menu");
+    t.menu->Stretch(20);
+    t.panel = t.menu->Add<UIRect>("Panel");
+    t.panel->Place(0.5f, 0.5f, {30, -40}, {600, 400});
+    t.row = t.panel->Add<UIRect>("Row");
+    t.row->SetAnchors({0, 1}, {1, 1});
+    t.row->pivot = {0.5f, 1};
+    t.row->sizeDelta = {-20, 80};
+    t.icon = t.row->Add<UIRect>("Icon");
+    t.icon->Place(0, 0.5f, {50, 0}, {64, 64});
+    t.icon->scale = {1.5f, 1.5f};
+    return t;
+  };
+  UICanvas shown("Shown");  // the same tree, never hidden: laid out whole every time
+  Tree a = build(canvas), b = build(shown);
+  auto expectSame = [&](const char* step) {
+    SCOPED_TRACE(step);
+    shown.Layout();
+    const std::pair<UIRect*, UIRect*> pairs[] = {{a.menu, b.menu}, {a.panel, b.panel}, {a.row, b.row}, {a.icon, b.icon}};
+    for (auto [x, y] : pairs) {
+      ExpectBox(x->canvasRect(), y->canvasRect().x, y->canvasRect().y, y->canvasRect().w, y->canvasRect().h);
+      EXPECT_EQ(x->canvasPivot(), y->canvasPivot());
+      EXPECT_EQ(x->worldScale(), y->worldScale());
+    }
+    EXPECT_EQ(a.icon->PositionIn(*a.menu), b.icon->PositionIn(*b.menu));
+  };
+  canvas.Tick(0);
+  expectSame("all shown");
+  a.menu->SetActive(false);
+  canvas.Tick(0);
+  // Changed while hidden, at every depth.
+  a.menu->sizeDelta = b.menu->sizeDelta = {-200, -100};
+  a.panel->anchoredPosition = b.panel->anchoredPosition = {-70, 90};
+  a.icon->sizeDelta = b.icon->sizeDelta = {32, 48};
+  canvas.Tick(0);
+  expectSame("menu hidden");
+  a.panel->SetActive(false);
+  a.row->anchoredPosition = b.row->anchoredPosition = {0, -15};
+  canvas.Tick(0);
+  expectSame("panel hidden inside the hidden menu");
+  // Shown again and moved in the same frame: the next layout places the new values.
+  a.menu->SetActive(true);
+  a.panel->SetActive(true);
+  a.panel->scale = b.panel->scale = {0.5f, 0.5f};
+  canvas.Layout();
+  expectSame("shown again");
+  EXPECT_EQ(canvas.HitTest(a.icon->canvasRect().Center()), nullptr);  // no raycast target anywhere
+  a.icon->raycastTarget = true;
+  EXPECT_EQ(canvas.HitTest(a.icon->canvasRect().Center()), a.icon);
+}
+
 TEST_F(UITreeTest, CanvasScalesTheReferenceResolutionToTheScreen) {
   struct Case { int w, h; float match; float scale; Vec2 size; };
   const Case cases[] = {

@@ -62,15 +62,38 @@ void UIRect::Place(float ax, float ay, Vec2 position, Vec2 size) {
 }
 
 Vec2 UIRect::CanvasToLocal(Vec2 p) const {
+  EnsurePlaced();
   Vec2 d = p - canvasPivot_;
   return {worldScale_.x != 0 ? d.x / worldScale_.x : 0, worldScale_.y != 0 ? d.y / worldScale_.y : 0};
 }
 
 Vec2 UIRect::LocalToCanvas(Vec2 local) const {
+  EnsurePlaced();
   return canvasPivot_ + Vec2{local.x * worldScale_.x, local.y * worldScale_.y};
 }
 
-bool UIRect::HitSelf(Vec2 p) const { return raycastTarget && canvasRect_.Contains(p); }
+bool UIRect::HitSelf(Vec2 p) const { return raycastTarget && canvasRect().Contains(p); }
+
+bool UIRect::PlacementSkipped() const {
+  for (const UIRect* r = this; r; r = r->parentRect())
+    if (r->placementSkipped_) return true;
+  return false;
+}
+
+void UIRect::PlaceSkipped() const {
+  const UIRect* top = nullptr;
+  for (const UIRect* r = this; r; r = r->parentRect())
+    if (r->placementSkipped_) top = r;
+  if (!top) return;
+  UIRect* self = const_cast<UIRect*>(top);
+  const UIRect* p = top->parentRect();
+  if (!p) {
+    self->placementSkipped_ = false;
+    return;
+  }
+  // The parent was placed by the last layout: the same call that layout would have made.
+  self->LayoutFromParent(p->localRect_, p->canvasPivot_, p->worldScale_);
+}
 
 void UIRect::SetCanvasPlacement(UIBox local, Vec2 pivotCanvas, Vec2 ws) {
   localRect_ = local;
@@ -82,6 +105,7 @@ void UIRect::SetCanvasPlacement(UIBox local, Vec2 pivotCanvas, Vec2 ws) {
 }
 
 void UIRect::LayoutFromParent(const UIBox& p, Vec2 parentPivotCanvas, Vec2 parentScale) {
+  placementSkipped_ = false;
   Vec2 aMin{p.x + p.w * anchorMin.x, p.y + p.h * anchorMin.y};
   Vec2 aMax{p.x + p.w * anchorMax.x, p.y + p.h * anchorMax.y};
   Vec2 span = aMax - aMin;
@@ -106,7 +130,10 @@ void UIRect::PlaceInParentBox(const UIBox& box, Vec2 parentPivotCanvas, Vec2 par
 }
 
 void UIRect::LayoutChildrenFromAnchors() {
-  ForEachChildRect([this](UIRect* c) { c->LayoutFromParent(localRect_, canvasPivot_, worldScale_); });
+  ForEachChildRect([this](UIRect* c) {
+    if (c->activeSelf()) c->LayoutFromParent(localRect_, canvasPivot_, worldScale_);
+    else c->placementSkipped_ = true;
+  });
 }
 
 void UIRect::ArrangeChildren() { LayoutChildrenFromAnchors(); }

@@ -87,20 +87,22 @@ class UIRect : public SceneObject {
   void Stretch(float inset = 0);
   // Anchors and pivot both at (ax, ay) with the given position and size.
   void Place(float ax, float ay, Vec2 position, Vec2 size);
+  // The placement below is the last layout's. A layout passes over hidden rects (and all below
+  // them); reading one of those places it first, so a read always sees what a layout gives.
   // The size of the rect in its own units (after layout).
-  Vec2 size() const { return {localRect_.w, localRect_.h}; }
+  Vec2 size() const { EnsurePlaced(); return {localRect_.w, localRect_.h}; }
   // The rect relative to its own pivot, in its own units (after layout).
-  UIBox rect() const { return localRect_; }
+  UIBox rect() const { EnsurePlaced(); return localRect_; }
   // Where the rect sits on the canvas, scale applied (after layout).
-  UIBox canvasRect() const { return canvasRect_; }
-  Vec2 worldScale() const { return worldScale_; }
+  UIBox canvasRect() const { EnsurePlaced(); return canvasRect_; }
+  Vec2 worldScale() const { EnsurePlaced(); return worldScale_; }
   // The pivot's place on the canvas (after layout).
-  Vec2 canvasPivot() const { return canvasPivot_; }
+  Vec2 canvasPivot() const { EnsurePlaced(); return canvasPivot_; }
   // A canvas point as a point of this rect relative to its pivot, in its own units.
   Vec2 CanvasToLocal(Vec2 canvasPoint) const;
   Vec2 LocalToCanvas(Vec2 local) const;
   // This rect's pivot measured in another rect's own space (relative to its pivot).
-  Vec2 PositionIn(const UIRect& space) const { return space.CanvasToLocal(canvasPivot_); }
+  Vec2 PositionIn(const UIRect& space) const { return space.CanvasToLocal(canvasPivot()); }
 
   // Hit-testing: whether this rect itself catches a canvas point.
   virtual bool HitSelf(Vec2 canvasPoint) const;
@@ -129,12 +131,22 @@ class UIRect : public SceneObject {
   void PlaceInParentBox(const UIBox& box, Vec2 parentPivotCanvas, Vec2 parentScale);
 
  protected:
-  // Lays out the children from their anchors (the default placement).
+  // Lays out the children from their anchors (the default placement). Hidden children (and what
+  // is below them) are passed over and placed when they are read or shown again.
   void LayoutChildrenFromAnchors();
   void SetCanvasPlacement(UIBox local, Vec2 pivotCanvas, Vec2 worldScale);
 
  private:
   std::vector<std::unique_ptr<UIRect>> owned_;
+  // Whether the placement of this rect, or of one above it, was passed over by the last layout.
+  bool PlacementSkipped() const;
+  void EnsurePlaced() const {
+    if (PlacementSkipped()) PlaceSkipped();
+  }
+  // Lays out the topmost skipped rect at or above this one from its parent.
+  void PlaceSkipped() const;
+
+  bool placementSkipped_ = false;  // hidden when its parent's children were last laid out
   UIBox localRect_;
   UIBox canvasRect_;
   Vec2 canvasPivot_{};
