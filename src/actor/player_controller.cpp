@@ -545,7 +545,8 @@ void PlayerController::Initialize() {
   SetPartActive(crownGO, false);
   SetPartActive(shadowGO, true);
   isTrailEmitting = false;
-  thisTrailRenderer->emitting = thisTrailRenderer->enabled = false;
+  thisTrailRenderer->enabled = false;
+  thisTrailRenderer->SetEmitting(false);
   for (SceneObject* part : {premiumParticleGO, specialParticleGO, countryParticleGO}) SetPartActive(part, false);
   SetPartActive(battleRoyaleCenterColliderGO, false);
   SetBodyColliderEnabled(true);
@@ -871,7 +872,8 @@ void PlayerController::PlacePart(SceneObject* part, Transform* parent, const Par
 
 void PlayerController::DisableTrail() {
   isTrailEmitting = false;
-  thisTrailRenderer->emitting = thisTrailRenderer->enabled = false;
+  thisTrailRenderer->enabled = false;
+  thisTrailRenderer->SetEmitting(false);
 }
 
 // ---- Eating, damage, ghost and shield: player_controller_contacts.cpp ----

@@ -140,7 +140,7 @@ void PlayerController::AttachRenderers() {
 
   thisTrailRenderer = Own<TrailRenderer>(this);
   thisTrailRenderer->time = config_.trailTime;
-  thisTrailRenderer->emitting = false;
+  thisTrailRenderer->SetEmitting(false);
   thisTrailRenderer->enabled = false;
   thisTrailRenderer->startWidth = 2.2f * config_.bodyRadius * config_.defaultPlayerSize.x;
   thisTrailRenderer->offset = {0, 0, 0.3f};

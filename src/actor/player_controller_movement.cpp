@@ -169,7 +169,8 @@ void PlayerController::Boost() {
 
   thisTrailRenderer->Clear();
   thisTrailRenderer->startWidth = 8.f * characterTransform->localScale().x;
-  thisTrailRenderer->enabled = thisTrailRenderer->emitting = true;
+  thisTrailRenderer->enabled = true;
+  thisTrailRenderer->SetEmitting(true);
   isTrailEmitting = true;
   Invoke("DisableTrail", 3.f * thisTrailRenderer->time, [this] { DisableTrail(); });
 }

@@ -113,6 +113,67 @@ void Engine::RemoveHooks(const SceneObject* owner) {
     if (h.owner == owner) h.removed = true;
 }
 
+void WorkList::AddMember() {
+  ++members_;
+  if (entries_.capacity() < members_) entries_.reserve(std::max<size_t>(64, 2 * entries_.capacity()));
+}
+
+void WorkList::RemoveMember(uint32_t* slot) {
+  Leave(slot);
+  if (members_ > 0) --members_;
+}
+
+void WorkList::Append(void* item, uint32_t* slot) {
+  *slot = static_cast<uint32_t>(entries_.size());
+  entries_.push_back({item, slot});
+}
+
+void WorkList::Drop(uint32_t* slot) {
+  const uint32_t i = *slot;
+  *slot = kOut;
+  if (running_) {
+    // The walk is past or before this entry: leave a hole, closed after the walk.
+    entries_[i].item = nullptr;
+    entries_[i].slot = nullptr;
+    holes_ = true;
+    return;
+  }
+  if (i + 1 != entries_.size()) {
+    entries_[i] = entries_.back();
+    *entries_[i].slot = i;
+  }
+  entries_.pop_back();
+}
+
+void WorkList::Run() {
+  running_ = true;
+  const size_t n = entries_.size();  // members joining now run from the next walk on
+  for (size_t i = 0; i < n; ++i) {
+    void* item = entries_[i].item;
+    if (item) fn_(item, engine_);
+  }
+  running_ = false;
+  if (!holes_) return;
+  holes_ = false;
+  size_t kept = 0;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (!entries_[i].item) continue;
+    entries_[kept] = entries_[i];
+    *entries_[kept].slot = static_cast<uint32_t>(kept);
+    ++kept;
+  }
+  entries_.resize(kept);
+}
+
+WorkList& Engine::Work(Phase phase, int order, WorkList::Fn fn) {
+  for (auto& w : workLists_)
+    if (w->fn() == fn) return *w;
+  workLists_.push_back(std::make_unique<WorkList>(*this, fn));
+  WorkList* w = workLists_.back().get();
+  AddHook(phase, nullptr, [w] { w->Run(); }, order);
+  return *w;
+}
+
 void Engine::RunHooks(Phase phase) {
   ++hookDepth_;
   // The list is sorted by phase and does not change while it is walked (additions wait).

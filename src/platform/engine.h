@@ -43,6 +43,53 @@ struct Time {
 
 enum class Phase { FixedUpdate, Update, LateUpdate, Render };
 
+class Engine;
+
+// Components that have frame work only now and then (a particle system while it plays, a trail
+// while it has points) join a work list while they have work and leave it when they are done.
+// One hook walks the list with a plain call per member, so a sleeping component costs nothing.
+// Members run in the order they joined, except that leaving outside a walk moves the last member
+// into the gap. A member joining during a walk runs from the next walk on; one leaving during a
+// walk (itself or another) is skipped from then on.
+class WorkList {
+ public:
+  using Fn = void (*)(void* item, Engine& engine);
+  static constexpr uint32_t kOut = UINT32_MAX;  // an item's slot while it is not in the list
+
+  WorkList(Engine& engine, Fn run) : engine_(engine), fn_(run) {}
+  WorkList(const WorkList&) = delete;
+  WorkList& operator=(const WorkList&) = delete;
+
+  // Every item that may join counts itself in once (and out when it dies), so that the list
+  // reserves room for all of them up front and joining never touches the heap.
+  void AddMember();
+  void RemoveMember(uint32_t* slot);
+  // `slot` belongs to the item and holds its place (kOut while out); joining twice is harmless.
+  void Join(void* item, uint32_t* slot) {
+    if (*slot == kOut) Append(item, slot);
+  }
+  void Leave(uint32_t* slot) {
+    if (*slot != kOut) Drop(slot);
+  }
+  void Run();
+  size_t size() const { return entries_.size(); }
+  Fn fn() const { return fn_; }
+
+ private:
+  struct Entry {
+    void* item;
+    uint32_t* slot;
+  };
+  void Append(void* item, uint32_t* slot);
+  void Drop(uint32_t* slot);
+  Engine& engine_;
+  Fn fn_;
+  std::vector<Entry> entries_;
+  size_t members_ = 0;
+  bool running_ = false;
+  bool holes_ = false;
+};
+
 struct EngineConfig {
   uint64_t seed = 1;
   float fixedDeltaTime = 0.02f;
@@ -81,6 +128,9 @@ class Engine {
   bool* NewRunFlag(bool initial = false);
   void ReleaseRunFlag(bool* flag);
   void RemoveHooks(const SceneObject* owner);
+  // The work list of fn, walked by one hook in the phase at the order (made on first use; the
+  // phase and order of the first call hold).
+  WorkList& Work(Phase phase, int order, WorkList::Fn fn);
 
   // One frame of dt real seconds, in the order documented above.
   void Frame(double dt);
@@ -117,6 +167,7 @@ class Engine {
   uint64_t nextHookId_ = 1;
   double fixedAccumulator_ = 0;
   int maxFixedSteps_;
+  std::vector<std::unique_ptr<WorkList>> workLists_;
   std::vector<SceneObject*> objects_;
   uint64_t objectsCreated_ = 0;
   Engine* previous_;

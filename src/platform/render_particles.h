@@ -11,6 +11,8 @@ namespace mu {
 
 class SceneObject;
 class ParticleSystem;
+class WorkList;
+class Engine;
 struct RenderMaterial;
 
 // How a particle system is drawn: a sprite per particle, in a sorting order.
@@ -58,29 +60,75 @@ class ParticleSystem {
   // Stops emitting; with clear the live particles vanish too.
   void Stop(bool clear = false);
   // Playing while emitting or while particles are still alive.
-  bool IsPlaying() const { return emitting_ || !particles_.empty(); }
-  bool isEmitting() const { return emitting_; }
+  bool IsPlaying() const {
+    CatchUp();
+    return emitting_ || !particles_.empty();
+  }
+  bool isEmitting() const {
+    CatchUp();
+    return emitting_;
+  }
   // Emits n particles now.
   void Emit(int n);
-  void Clear() { particles_.clear(); }
+  void Clear() {
+    CatchUp();
+    particles_.clear();
+  }
   // Advances the particles by dt seconds (the engine does this each frame).
   void Simulate(float dt);
-  const std::vector<Particle>& particles() const { return particles_; }
+  const std::vector<Particle>& particles() const {
+    CatchUp();
+    return particles_;
+  }
   int capacity() const { return capacity_; }
+  // The engine's frames of a system in its owner's space are simulated up to this many at a time
+  // (1: every frame), each with its own time step, in the same operations as one by one. Reading
+  // the system, starting or stopping it, and a changed setting bring it up to date first, so
+  // whoever looks at it sees exactly the particles it would have had.
+  void SetFramesPerBatch(int frames);
+  static constexpr int kMaxFramesPerBatch = 32;
+  // The particles' own random sequence (each system starts from its own).
+  void SetRandomSeed(uint32_t seed) {
+    CatchUp();
+    rng_ = seed ? seed : 0x9e3779b9u;
+  }
 
  private:
+  // What the simulation reads besides its own state; frames waiting to be simulated ran with the
+  // settings captured when the first of them was put aside.
+  struct Settings {
+    Color startColor;
+    float startLifetime, startSpeed, startSize, gravity, duration, rateOverTime, spread;
+    int burstCount;
+    bool looping, worldSpace;
+  };
+  Settings Capture() const;
+  void Apply(const Settings& s);
+  static bool Same(const Settings& a, const Settings& b);
+  // Simulates the frames put aside (with the settings they ran with).
+  void CatchUp() const {
+    if (waiting_ > 0) const_cast<ParticleSystem*>(this)->RunWaiting();
+  }
+  void RunWaiting();
+  void Frame(float dt);
+  void EmitNow(int n);
+  void SimulateNow(float dt);
   std::vector<Particle> particles_;
   int capacity_;
   bool emitting_ = false;
-  // IsPlaying() as of the last change (a flag kept by the engine): the frame hook is skipped
-  // while it is false.
-  bool* busy_ = nullptr;
-  void SetBusy(bool busy) { *busy_ = busy; }
+  // The engine's work list of playing systems: in it while IsPlaying() (as of the last change).
+  WorkList* work_ = nullptr;
+  uint32_t workSlot_ = UINT32_MAX;  // WorkList::kOut
+  void SetBusy(bool busy);
+  static void RunFrame(void* self, Engine& engine);
   float cycleTime_ = 0;
   float rateCarry_ = 0;
-  uint64_t hook_ = 0;
   uint32_t rng_ = 0x9e3779b9u;
   float Rand01();
+  int framesPerBatch_ = kMaxFramesPerBatch;
+  int waiting_ = 0;                              // frames put aside
+  Settings waitingSettings_{};
+  float waitingDt_[kMaxFramesPerBatch] = {};     // their time steps
 };
 
 // A ribbon behind a moving object: points drop off after `time` seconds.
@@ -103,24 +151,34 @@ class TrailRenderer {
   Color startColor = Color::White();
   Color endColor = Color::White().WithAlpha(0);
   float minVertexDistance = 0.1f;
-  bool emitting = true;
   bool enabled = true;
   int sortingOrder = 0;
   Vec3 offset{};                  // from the owner's position
   size_t maxPoints = 64;
 
   // Forgets every point (after a teleport, so no ribbon streaks across the arena).
-  void Clear() { points_.clear(); }
+  void Clear() {
+    points_.clear();
+    RefreshWork();
+  }
   // Records the owner's position and drops old points (the engine does this each frame).
   void Update(float now);
   const std::vector<Point>& points() const { return points_; }
   float now() const { return now_; }
   bool Visible() const;
+  // While emitting, each frame records the owner's place.
+  bool emitting() const { return emitting_; }
+  void SetEmitting(bool on);
 
  private:
   std::vector<Point> points_;
   float now_ = 0;
-  uint64_t hook_ = 0;
+  bool emitting_ = true;
+  // The engine's work list of trails that emit or still have points.
+  WorkList* work_ = nullptr;
+  uint32_t workSlot_ = UINT32_MAX;  // WorkList::kOut
+  void RefreshWork();
+  static void RunFrame(void* self, Engine& engine);
 };
 
 }  // namespace mu

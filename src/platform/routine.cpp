@@ -132,16 +132,19 @@ bool RoutineRunner::Resume(size_t index) {
   h.promise().pred = nullptr;
   h.resume();
   runningId_ = outer;
-  // The vector may have grown while the routine ran: find the slot again by id.
-  for (size_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].id != id) continue;
-    if (slots_[i].dead || h.done()) {
-      Kill(i);
-      return false;
+  // The vector may have grown while the routine ran, which does not move a slot (the dead are
+  // only compacted at the end of a tick with no routine running); look further only if it did.
+  size_t i = index;
+  if (i >= slots_.size() || slots_[i].id != id) {
+    for (i = 0; i < slots_.size() && slots_[i].id != id; ++i) {
     }
-    return true;
+    if (i == slots_.size()) return false;
   }
-  return false;
+  if (slots_[i].dead || h.done()) {
+    Kill(i);
+    return false;
+  }
+  return true;
 }
 
 void RoutineRunner::Kill(size_t index) {

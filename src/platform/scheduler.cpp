@@ -13,17 +13,13 @@ void Scheduler::Add(const SceneObject* owner, std::string_view method, float del
     LogError("scheduler", "method name too long, cut to {} characters: {}", kMaxName, method);
     method = method.substr(0, kMaxName);
   }
-  Entry e;
-  e.owner = owner;
-  std::memcpy(e.name.data(), method.data(), method.size());
-  e.name[method.size()] = 0;
-  e.nameLen = static_cast<uint8_t>(method.size());
-  e.repeating = repeating;
-  e.cancelled = false;
-  e.remaining = std::max(0.f, delay);
-  e.period = std::max(0.f, period);
-  e.fn = std::move(fn);
-  entries_.push_back(std::move(e));
+  Call& c = calls_.emplace_back();
+  c.owner = owner;
+  std::memcpy(c.name.data(), method.data(), method.size());
+  c.name[method.size()] = 0;
+  c.nameLen = static_cast<uint8_t>(method.size());
+  c.fn = std::move(fn);
+  timers_.push_back({std::max(0.f, delay), std::max(0.f, period), repeating, false});
 }
 
 void Scheduler::Invoke(const SceneObject* owner, std::string_view method, float delay, std::function<void()> fn) {
@@ -35,68 +31,79 @@ void Scheduler::InvokeRepeating(const SceneObject* owner, std::string_view metho
   Add(owner, method, firstDelay, period, true, std::move(fn));
 }
 
+void Scheduler::Cancel(size_t i) {
+  timers_[i].cancelled = true;
+  ++cancelled_;
+}
+
 void Scheduler::CancelInvoke(const SceneObject* owner, std::string_view method) {
-  for (Entry& e : entries_)
-    if (!e.cancelled && e.owner == owner && e.Name() == method) { e.cancelled = true; dirty_ = true; }
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) Cancel(i);
   if (!ticking_) Compact();
 }
 
 void Scheduler::CancelInvoke(const SceneObject* owner) {
-  for (Entry& e : entries_)
-    if (!e.cancelled && e.owner == owner) { e.cancelled = true; dirty_ = true; }
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!timers_[i].cancelled && calls_[i].owner == owner) Cancel(i);
   if (!ticking_) Compact();
 }
 
 bool Scheduler::IsInvoking(const SceneObject* owner, std::string_view method) const {
-  for (const Entry& e : entries_)
-    if (!e.cancelled && e.owner == owner && e.Name() == method) return true;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) return true;
   return false;
 }
 
 bool Scheduler::IsInvoking(const SceneObject* owner) const {
-  for (const Entry& e : entries_)
-    if (!e.cancelled && e.owner == owner) return true;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!timers_[i].cancelled && calls_[i].owner == owner) return true;
   return false;
 }
 
 float Scheduler::TimeLeft(const SceneObject* owner, std::string_view method) const {
-  for (const Entry& e : entries_)
-    if (!e.cancelled && e.owner == owner && e.Name() == method) return e.remaining;
+  for (size_t i = 0; i < calls_.size(); ++i)
+    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) return timers_[i].remaining;
   return -1.f;
 }
 
-size_t Scheduler::PendingCount() const {
-  size_t n = 0;
-  for (const Entry& e : entries_) n += e.cancelled ? 0 : 1;
-  return n;
-}
+size_t Scheduler::PendingCount() const { return timers_.size() - cancelled_; }
 
 void Scheduler::Compact() {
-  if (!dirty_) return;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.cancelled; }),
-                 entries_.end());
-  dirty_ = false;
+  if (cancelled_ == 0) return;
+  size_t kept = 0;
+  for (size_t i = 0; i < timers_.size(); ++i) {
+    if (timers_[i].cancelled) continue;
+    if (kept != i) {
+      timers_[kept] = timers_[i];
+      calls_[kept] = std::move(calls_[i]);
+    }
+    ++kept;
+  }
+  timers_.resize(kept);
+  calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
+  cancelled_ = 0;
 }
 
 void Scheduler::Tick(float dt) {
   ticking_ = true;
-  const size_t n = entries_.size();  // calls added while ticking wait for the next tick
-  for (size_t i = 0; i < n; ++i) {
-    Entry* e = &entries_[i];
-    if (e->cancelled) continue;
-    e->remaining = std::max(0.f, e->remaining - dt);
+  const size_t n = timers_.size();  // calls added while ticking wait for the next tick
+  for (size_t i = 0; i < n && i < timers_.size(); ++i) {
+    Timer& t = timers_[i];
+    if (t.cancelled) continue;
+    t.remaining = std::max(0.f, t.remaining - dt);
     // Float steps of 1/60 s leave crumbs of a few ulps: below a microsecond counts as due.
-    if (e->remaining > 1e-6f) continue;
-    e->remaining = 0.f;
-    if (e->repeating) {
-      e->remaining = e->period;
-      // The call may add entries (reallocating the vector) or cancel itself: copy the callable.
-      std::function<void()> fn = e->fn;
+    if (t.remaining > 1e-6f) continue;
+    t.remaining = 0.f;
+    if (t.repeating) {
+      t.remaining = t.period;
+      // The call may add calls (moving the lists) or cancel itself: it runs from a local and goes
+      // back to its place unless it was cancelled.
+      std::function<void()> fn = std::move(calls_[i].fn);
       fn();
+      if (i < timers_.size() && !timers_[i].cancelled) calls_[i].fn = std::move(fn);
     } else {
-      e->cancelled = true;
-      dirty_ = true;
-      std::function<void()> fn = std::move(e->fn);
+      Cancel(i);
+      std::function<void()> fn = std::move(calls_[i].fn);
       fn();
     }
   }

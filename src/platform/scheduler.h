@@ -32,26 +32,35 @@ class Scheduler {
   // scheduled. Calls scheduled while ticking wait for the next tick.
   void Tick(float dt);
   size_t PendingCount() const;
-  void Clear() { entries_.clear(); }
+  void Clear() {
+    timers_.clear();
+    calls_.clear();
+    cancelled_ = 0;
+  }
 
  private:
-  struct Entry {
+  // What a tick reads of every call, apart (a few bytes each) from what it reads of due ones.
+  struct Timer {
+    float remaining;
+    float period;
+    bool repeating;
+    bool cancelled;
+  };
+  struct Call {
     const SceneObject* owner;
     std::array<char, kMaxName + 1> name;
     uint8_t nameLen;
-    bool repeating;
-    bool cancelled;
-    float remaining;
-    float period;
     std::function<void()> fn;
     std::string_view Name() const { return {name.data(), nameLen}; }
   };
   void Add(const SceneObject* owner, std::string_view method, float delay, float period, bool repeating,
            std::function<void()> fn);
+  void Cancel(size_t i);
   void Compact();
-  std::vector<Entry> entries_;
+  std::vector<Timer> timers_;  // timers_[i] and calls_[i] are one call, in the order scheduled
+  std::vector<Call> calls_;
+  size_t cancelled_ = 0;       // cancelled calls still in the lists (dropped in bulk)
   bool ticking_ = false;
-  bool dirty_ = false;
 };
 
 }  // namespace mu

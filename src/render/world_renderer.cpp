@@ -521,7 +521,7 @@ void WorldRenderer::DrawBatchedThings(RenderCamera& cam, const float* viewProj, 
   // Particles: camera-facing quads, fading and shrinking with age. A system simulated in its
   // owner's space moves, turns and scales with the owner (a monster's aura grows with it).
   for (ParticleSystem* ps : RenderRegistry::Get().particles) {
-    if (!ps->renderer.enabled || ps->particles().empty() || !ps->owner->activeInHierarchy()) continue;
+    if (!ps->renderer.enabled || !ps->owner->activeInHierarchy() || ps->particles().empty()) continue;
     AtlasRegion reg = regionOf(ps->renderer.sprite);
     Color tint = ps->renderer.material ? ps->renderer.material->color : Color::White();
     const Transform& ot = ps->owner->transform;

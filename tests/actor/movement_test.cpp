@@ -214,7 +214,7 @@ TEST_F(MovementTest, BoostPushesAlongTheJoystickOrARandomDirectionAndLeavesATrai
   Vec2 v = m.rb->velocity();
   EXPECT_NEAR(v.x, 0, 1e-3f);
   EXPECT_NEAR(v.y, -kick, 1e-3f);
-  EXPECT_TRUE(m.thisTrailRenderer->enabled && m.thisTrailRenderer->emitting);
+  EXPECT_TRUE(m.thisTrailRenderer->enabled && m.thisTrailRenderer->emitting());
   EXPECT_FLOAT_EQ(m.thisTrailRenderer->startWidth, 8 * m.characterTransform->localScale().x);
   float off = engine.scheduler().TimeLeft(&m, "DisableTrail");
   EXPECT_FLOAT_EQ(off, 3 * m.thisTrailRenderer->time);
@@ -228,7 +228,7 @@ TEST_F(MovementTest, BoostPushesAlongTheJoystickOrARandomDirectionAndLeavesATrai
   EXPECT_NEAR(m.rb->velocity().Length(), kick, 1e-3f);
 
   StepSeconds(off + 0.05);
-  EXPECT_FALSE(m.thisTrailRenderer->enabled || m.thisTrailRenderer->emitting);
+  EXPECT_FALSE(m.thisTrailRenderer->enabled || m.thisTrailRenderer->emitting());
   hud.moveJoystick = nullptr;
 }
 

@@ -199,7 +199,7 @@ TEST_F(PlayerControllerTest, InitializeStartsAFreshLife) {
   EXPECT_TRUE(p.shadowGO->activeSelf());
   EXPECT_FALSE(p.battleRoyaleCenterColliderGO->activeSelf());
   EXPECT_TRUE(p.thisCollider->enabled());
-  EXPECT_FALSE(p.thisTrailRenderer->emitting);
+  EXPECT_FALSE(p.thisTrailRenderer->emitting());
 
   // The player: its stored nickname, a fast turn and a 1.5 s shield.
   EXPECT_EQ(p.playerName, "Munchkin");

@@ -294,6 +294,65 @@ TEST_F(SceneTest, HooksWithARunFlagAreSkippedWhileItIsDown) {
   EXPECT_EQ(order, (std::vector<std::string>{"a", "flagged", "b"}));
 }
 
+// Members of a work list run once a walk while they are in it: one leaving during the walk
+// (itself or another further on) is skipped from then on, one joining waits for the next walk, and
+// the slots stay true through the holes and the swaps.
+struct Worker {
+  std::string name;
+  uint32_t slot = WorkList::kOut;
+  std::function<void()> onRun;
+  std::vector<std::string>* log = nullptr;
+};
+TEST_F(SceneTest, WorkListsRunTheirMembersWhileTheyHaveWork) {
+  std::vector<std::string> log;
+  WorkList& list = engine.Work(Phase::LateUpdate, 0, [](void* item, Engine&) {
+    auto* w = static_cast<Worker*>(item);
+    w->log->push_back(w->name);
+    if (w->onRun) w->onRun();
+  });
+  EXPECT_EQ(&engine.Work(Phase::LateUpdate, 0, list.fn()), &list);  // one list per function
+  std::vector<std::unique_ptr<Worker>> ws;
+  for (const char* n : {"a", "b", "c", "d"}) {
+    ws.push_back(std::make_unique<Worker>());
+    ws.back()->name = n;
+    ws.back()->log = &log;
+    list.AddMember();
+    list.Join(ws.back().get(), &ws.back()->slot);
+  }
+  Worker& a = *ws[0];
+  Worker& b = *ws[1];
+  Worker& c = *ws[2];
+  Worker& d = *ws[3];
+  list.Join(&b, &b.slot);  // twice is once
+  engine.Frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c", "d"}));
+  // b leaves itself, and removes c before it runs; a rejoins after leaving (waits a walk).
+  b.onRun = [&] {
+    list.Leave(&b.slot);
+    list.Leave(&c.slot);
+    list.Leave(&a.slot);
+    list.Join(&a, &a.slot);
+  };
+  log.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "d"}));
+  log.clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(log, (std::vector<std::string>{"d", "a"}));
+  EXPECT_EQ(list.size(), 2u);
+  // Outside a walk the last member fills the gap; the moved one keeps a true slot.
+  list.Leave(&d.slot);
+  EXPECT_EQ(d.slot, WorkList::kOut);
+  EXPECT_EQ(a.slot, 0u);
+  list.Leave(&a.slot);
+  list.Leave(&a.slot);  // twice is once
+  EXPECT_EQ(list.size(), 0u);
+  log.clear();
+  engine.Frame(0.02);
+  EXPECT_TRUE(log.empty());
+  for (auto& w : ws) list.RemoveMember(&w->slot);
+}
+
 TEST(RandomTest, RangesAndDeterminism) {
   Random a(42), b(42);
   bool sawMin = false, sawTop = false;

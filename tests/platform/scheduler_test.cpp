@@ -87,6 +87,36 @@ TEST_F(SchedulerTest, CallsScheduledFromACallbackAndRescheduledNamesWork) {
   EXPECT_EQ(engine.scheduler().PendingCount(), 100u);
 }
 
+// Through cancellations, calls that add many more (moving the lists while they run) and
+// compaction, each timer keeps its own call and period, and due calls fire in the order scheduled.
+TEST_F(SchedulerTest, EveryTimerKeepsItsOwnCallThroughCancellationsAndGrowth) {
+  owner.InvokeRepeating("Grow", 0.f, 0.1f, [this] {
+    Record("grow");
+    for (int i = 0; i < 40; ++i) other.Invoke("Filler", 100.f, [] {});
+  });
+  const char* names[] = {"a", "b", "c", "d", "e", "f"};
+  for (int k = 0; k < 6; ++k) {
+    const char* n = names[k];
+    owner.InvokeRepeating(n, 0.5f, 0.25f + 0.25f * (k % 2), [this, n] { Record(n); });
+  }
+  StepFrames(1);
+  for (const char* n : {"b", "d"}) owner.CancelInvoke(n);
+  other.Invoke("Soon", 0.2f, [this] { Record("soon"); });
+  calls.clear();
+  frames.clear();
+  StepFrames(29);  // to frame 30: a, c, e and f fire (first delay 0.5 s); grow at 7, 13, 19, 25
+  std::vector<std::string> at30;
+  for (size_t i = 0; i < calls.size(); ++i)
+    if (frames[i] == 30) at30.push_back(calls[i]);
+  EXPECT_EQ(at30, (std::vector<std::string>{"a", "c", "e", "f"}));
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "soon"), 1);
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "grow"), 4);
+  EXPECT_NEAR(engine.scheduler().TimeLeft(&owner, "a"), 0.25f, 1e-4f);
+  EXPECT_NEAR(engine.scheduler().TimeLeft(&owner, "f"), 0.5f, 1e-4f);
+  EXPECT_LT(engine.scheduler().TimeLeft(&owner, "b"), 0.f);
+  EXPECT_EQ(engine.scheduler().PendingCount(), 1u + 4u + 40u * 5u);
+}
+
 TEST_F(SchedulerTest, TimeScaleZeroFreezesTimers) {
   owner.Invoke("ShieldOff", 0.5f, [this] { Record("off"); });
   StepSeconds(0.25);
