@@ -40,7 +40,6 @@ class ParticleSystem {
   ParticleSystem& operator=(const ParticleSystem&) = delete;
 
   SceneObject* owner;
-  ParticleSystemRenderer renderer{this};
   Color startColor = Color::White();
   float startLifetime = 0.8f;
   float startSpeed = 3;
@@ -54,6 +53,7 @@ class ParticleSystem {
   bool worldSpace = true;         // particles stay where they were emitted when the owner moves
   bool shrink = true;             // size goes to zero at the end of life
   bool fadeOut = true;
+  ParticleSystemRenderer renderer{this};
 
   // Starts a cycle (the burst comes now).
   void Play();

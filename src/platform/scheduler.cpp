@@ -13,13 +13,21 @@ void Scheduler::Add(const SceneObject* owner, std::string_view method, float del
     LogError("scheduler", "method name too long, cut to {} characters: {}", kMaxName, method);
     method = method.substr(0, kMaxName);
   }
-  Call& c = calls_.emplace_back();
-  c.owner = owner;
+  uint32_t slot;
+  if (!freeCalls_.empty()) {
+    slot = freeCalls_.back();
+    freeCalls_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(calls_.size());
+    calls_.emplace_back();
+    if (freeCalls_.capacity() < calls_.capacity()) freeCalls_.reserve(calls_.capacity());
+  }
+  Call& c = calls_[slot];
   std::memcpy(c.name.data(), method.data(), method.size());
   c.name[method.size()] = 0;
   c.nameLen = static_cast<uint8_t>(method.size());
   c.fn = std::move(fn);
-  timers_.push_back({std::max(0.f, delay), std::max(0.f, period), repeating, false});
+  timers_.push_back({owner, std::max(0.f, delay), std::max(0.f, period), slot, repeating, false});
 }
 
 void Scheduler::Invoke(const SceneObject* owner, std::string_view method, float delay, std::function<void()> fn) {
@@ -37,32 +45,32 @@ void Scheduler::Cancel(size_t i) {
 }
 
 void Scheduler::CancelInvoke(const SceneObject* owner, std::string_view method) {
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) Cancel(i);
+  for (size_t i = 0; i < timers_.size(); ++i)
+    if (timers_[i].owner == owner && !timers_[i].cancelled && NameOf(timers_[i]) == method) Cancel(i);
   if (!ticking_) Compact();
 }
 
 void Scheduler::CancelInvoke(const SceneObject* owner) {
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!timers_[i].cancelled && calls_[i].owner == owner) Cancel(i);
+  for (size_t i = 0; i < timers_.size(); ++i)
+    if (timers_[i].owner == owner && !timers_[i].cancelled) Cancel(i);
   if (!ticking_) Compact();
 }
 
 bool Scheduler::IsInvoking(const SceneObject* owner, std::string_view method) const {
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) return true;
+  for (size_t i = 0; i < timers_.size(); ++i)
+    if (timers_[i].owner == owner && !timers_[i].cancelled && NameOf(timers_[i]) == method) return true;
   return false;
 }
 
 bool Scheduler::IsInvoking(const SceneObject* owner) const {
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!timers_[i].cancelled && calls_[i].owner == owner) return true;
+  for (size_t i = 0; i < timers_.size(); ++i)
+    if (timers_[i].owner == owner && !timers_[i].cancelled) return true;
   return false;
 }
 
 float Scheduler::TimeLeft(const SceneObject* owner, std::string_view method) const {
-  for (size_t i = 0; i < calls_.size(); ++i)
-    if (!timers_[i].cancelled && calls_[i].owner == owner && calls_[i].Name() == method) return timers_[i].remaining;
+  for (size_t i = 0; i < timers_.size(); ++i)
+    if (timers_[i].owner == owner && !timers_[i].cancelled && NameOf(timers_[i]) == method) return timers_[i].remaining;
   return -1.f;
 }
 
@@ -72,15 +80,14 @@ void Scheduler::Compact() {
   if (cancelled_ == 0) return;
   size_t kept = 0;
   for (size_t i = 0; i < timers_.size(); ++i) {
-    if (timers_[i].cancelled) continue;
-    if (kept != i) {
-      timers_[kept] = timers_[i];
-      calls_[kept] = std::move(calls_[i]);
+    if (timers_[i].cancelled) {
+      calls_[timers_[i].call].fn = nullptr;
+      freeCalls_.push_back(timers_[i].call);
+      continue;
     }
-    ++kept;
+    timers_[kept++] = timers_[i];
   }
   timers_.resize(kept);
-  calls_.erase(calls_.begin() + static_cast<std::ptrdiff_t>(kept), calls_.end());
   cancelled_ = 0;
 }
 
@@ -98,12 +105,13 @@ void Scheduler::Tick(float dt) {
       t.remaining = t.period;
       // The call may add calls (moving the lists) or cancel itself: it runs from a local and goes
       // back to its place unless it was cancelled.
-      std::function<void()> fn = std::move(calls_[i].fn);
+      const uint32_t slot = t.call;
+      std::function<void()> fn = std::move(calls_[slot].fn);
       fn();
-      if (i < timers_.size() && !timers_[i].cancelled) calls_[i].fn = std::move(fn);
+      if (i < timers_.size() && !timers_[i].cancelled) calls_[slot].fn = std::move(fn);
     } else {
       Cancel(i);
-      std::function<void()> fn = std::move(calls_[i].fn);
+      std::function<void()> fn = std::move(calls_[t.call].fn);
       fn();
     }
   }

@@ -35,19 +35,23 @@ class Scheduler {
   void Clear() {
     timers_.clear();
     calls_.clear();
+    freeCalls_.clear();
     cancelled_ = 0;
   }
 
  private:
-  // What a tick reads of every call, apart (a few bytes each) from what it reads of due ones.
+  // What a tick or a cancellation reads of every call, in the order scheduled; the rest of a call
+  // (its name and function) stays in a pool slot of its own, so dropping cancelled calls moves
+  // only these.
   struct Timer {
+    const SceneObject* owner;
     float remaining;
     float period;
+    uint32_t call;  // its slot in calls_
     bool repeating;
     bool cancelled;
   };
   struct Call {
-    const SceneObject* owner;
     std::array<char, kMaxName + 1> name;
     uint8_t nameLen;
     std::function<void()> fn;
@@ -57,9 +61,11 @@ class Scheduler {
            std::function<void()> fn);
   void Cancel(size_t i);
   void Compact();
-  std::vector<Timer> timers_;  // timers_[i] and calls_[i] are one call, in the order scheduled
-  std::vector<Call> calls_;
-  size_t cancelled_ = 0;       // cancelled calls still in the lists (dropped in bulk)
+  std::string_view NameOf(const Timer& t) const { return calls_[t.call].Name(); }
+  std::vector<Timer> timers_;
+  std::vector<Call> calls_;         // slots, some free
+  std::vector<uint32_t> freeCalls_;
+  size_t cancelled_ = 0;            // cancelled timers still in the list (dropped after a tick)
   bool ticking_ = false;
 };
 
